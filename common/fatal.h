@@ -1,0 +1,26 @@
+// Run-time errors and the fatal-error handler.  Every failure that a program
+// does not check for itself (a full disk, a file shorter than expected, a
+// missing program file, ...) is a run-time error with a two-letter code.  It
+// travels as the exception RunTimeError up to the one place in each program
+// that catches it, where `fatal_error_handler` reports it, closes all files
+// and ends the program.
+#pragma once
+
+#include <string>
+
+struct RunTimeError {
+  std::string code;  // "DW", "CM", "EF", "ME", "OM", "RE", "OE", "ER", ...
+};
+
+[[noreturn]] void raise_error(const std::string& code);
+
+// The message of an error code: "NO SPACE ON DISK" for "DW" and the other
+// five with a message of their own, "FATAL ERROR " and the code otherwise.
+std::string error_message(const std::string& code);
+
+// True when the code has a message of its own (the six named ones).
+bool error_has_message(const std::string& code);
+
+// Prints the message of the error on the current output device and ends the
+// line, closes all files and stops the program with exit status 1.
+[[noreturn]] void fatal_error_handler(const RunTimeError& error);

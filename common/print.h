@@ -1,0 +1,54 @@
+// Console and printer output (the PRINT statement of the system): a list of
+// items, each followed by a separator, printed on the current device.  A
+// string item prints unchanged; a number item prints as a sign position,
+// the general form and one blank (left out when the item ends the line).
+// Separator ";" adds nothing, "," moves to the next print zone (columns 19,
+// 39, 59, 79), `tab(n)` moves to column n - 1.  The statement ends the line
+// with CR LF unless its last item is followed by ";" or ",".
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <variant>
+
+#include "common/values.h"
+
+enum class Device { console, printer };
+
+struct Tab {
+  int column;  // 1-based print column, 1 to 255
+};
+inline Tab tab(int n) { return Tab{n}; }
+
+struct Separator {
+  char mark;  // ';' or ','
+};
+inline constexpr Separator semicolon{';'};
+inline constexpr Separator comma{','};
+
+// One part of a print statement: an item or a separator.
+struct PrintPart {
+  std::variant<std::string, Decimal, Tab, Separator> value;
+  PrintPart(const char* text) : value(std::string(text)) {}
+  PrintPart(std::string text) : value(std::move(text)) {}
+  PrintPart(Decimal number) : value(number) {}
+  PrintPart(int number) : value(Decimal(number)) {}
+  PrintPart(Tab t) : value(t) {}
+  PrintPart(Separator s) : value(s) {}
+};
+
+// One print statement on the current device.  print_items({}) prints an
+// empty line.
+void print_items(std::initializer_list<PrintPart> parts);
+
+// Shorthands: `print_line(text)` is print_items({text}); `print_text(text)`
+// is print_items({text, semicolon}).
+void print_line(const std::string& text);
+void print_text(const std::string& text);
+
+// Later printing goes to that device; a started line is ended first on the
+// old device.
+void set_output(Device device);
+Device current_output();
+// Column of the current line (shared by both devices, 0 after a line end).
+int output_column();

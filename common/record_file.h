@@ -1,0 +1,58 @@
+// Record files: the text files that hold every piece of data of the system.
+// Records are comma-separated items (strings in double quotes, numbers in
+// the general form) ended by CR LF; fixed-length files pad each record with
+// blanks to its length.  The data end with code 26, which fills out the last
+// block of 128 bytes.  Files are numbered 1 to 20 per program.
+//
+// An open file is held in memory; what is written reaches the disk when the
+// file is closed, through a new file written beside the old one and put in
+// its place only when complete.  A failed or interrupted write therefore
+// leaves the file on disk as it was.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <variant>
+
+#include "common/values.h"
+
+// Thrown by a read at the end of data of a file whose `on_end_of_file` is
+// set: the caller's continuation.
+struct EndOfData {
+  int file_no;
+};
+
+// Deletes any file of that name, then creates it empty and opens it.
+// Record length 0 means a sequential file.  Cannot create: error "ME".
+void file_create(const std::string& name, int record_length, int file_no);
+// Opens an existing file, positioned at its start.  Missing: error "OE".
+void file_open(const std::string& name, int record_length, int file_no);
+void file_close(int file_no);
+void file_close_all();
+// Closes the file and erases it.
+void file_delete(int file_no);
+// From now on a read of that open file at its end of data throws EndOfData
+// instead of raising "EF".
+void on_end_of_file(int file_no);
+// Size in units of 1024 bytes, rounded up; 0 when missing or empty.
+int file_size(const std::string& name);
+
+using RecordItem = std::variant<std::string, Decimal, int>;
+struct WriteItem {
+  RecordItem value;
+  WriteItem(const char* text) : value(std::string(text)) {}
+  WriteItem(std::string text) : value(std::move(text)) {}
+  WriteItem(Decimal number) : value(number) {}
+  WriteItem(int number) : value(number) {}
+};
+// Writes the next line of a sequential file.
+void write_record(int file_no, std::initializer_list<WriteItem> items);
+// Writes record `record_no` (from 1) of a fixed-length file.  Items longer
+// than the record allows: error "ER".
+void write_record(int file_no, int record_no, std::initializer_list<WriteItem> items);
+
+using ReadTarget = std::variant<std::string*, Decimal*, int*>;
+// One read statement on a sequential file: each variable takes the next field.
+void read_items(int file_no, std::initializer_list<ReadTarget> targets);
+// One read statement on record `record_no` of a fixed-length file.
+void read_items(int file_no, int record_no, std::initializer_list<ReadTarget> targets);

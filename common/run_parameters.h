@@ -1,0 +1,26 @@
+// The run-parameter file "ZQ-.DEF" that passes the drive, the accounting
+// file name, the report date and the run mode from one program to the next,
+// and the company definition file (".DEF") with the report headings.  Both
+// are fixed-length record files of 254 bytes; only record 1 is used.
+#pragma once
+
+#include <string>
+
+#include "common/library_state.h"
+
+inline const std::string run_parameter_file = "ZQ-.DEF";
+inline constexpr int definition_record_length = 254;
+
+// accounting_drive + accounting_file + extension, e.g. "B:ACME.MRF".
+std::string accounting_name(const std::string& extension);
+
+// Opens "ZQ-.DEF" as `file_no`, reads record 1 into the four run parameters
+// and closes it.  The file must exist.  With `on_end` set a file that ends
+// before the record is read throws EndOfData (file left closed).
+void read_run_parameters(int file_no, bool on_end = false);
+// Opens "ZQ-.DEF" as `file_no`, writes record 1 from the four run
+// parameters and closes it.
+void write_run_parameters(int file_no);
+// Opens the company definition file as `file_no`, reads record 1 into the
+// five company fields and closes it.
+void read_company_definition(int file_no);

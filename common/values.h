@@ -1,0 +1,102 @@
+// Values of the bookkeeping system: the exact decimal number that holds every
+// amount and balance, its text forms (the general number form of console
+// output and record files, the numeric pictures of the reports), reading a
+// number from a text, pattern search, upper-casing and the string ordering
+// that decides every comparison and sort.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// An exact decimal floating-point number of 14 significant digits: the value
+// is 0.d1...d14 x 10^e with e from -64 to 63.  Every addition, subtraction,
+// multiplication and division rounds its result to 14 significant digits,
+// halves away from zero.  A result too small for the exponent range is 0; one
+// too large is the run-time error "OV".
+class Decimal {
+ public:
+  Decimal() = default;
+  Decimal(int value);  // exact; implicit so that Decimal x = 0 reads naturally
+
+  friend Decimal operator+(Decimal a, Decimal b);
+  friend Decimal operator-(Decimal a, Decimal b);
+  friend Decimal operator*(Decimal a, Decimal b);
+  friend Decimal operator/(Decimal a, Decimal b);  // by zero: run-time error "D0"
+  Decimal operator-() const;
+  Decimal& operator+=(Decimal b) { return *this = *this + b; }
+  Decimal& operator-=(Decimal b) { return *this = *this - b; }
+
+  friend bool operator==(Decimal a, Decimal b);
+  friend bool operator<(Decimal a, Decimal b);
+  friend bool operator!=(Decimal a, Decimal b) { return !(a == b); }
+  friend bool operator>(Decimal a, Decimal b) { return b < a; }
+  friend bool operator<=(Decimal a, Decimal b) { return !(b < a); }
+  friend bool operator>=(Decimal a, Decimal b) { return !(a < b); }
+
+  bool is_zero() const { return mantissa_ == 0; }
+  bool is_negative() const { return negative_ && mantissa_ != 0; }
+  Decimal abs() const;
+
+  // Conversion to a 16-bit integer: round to nearest, halves away from zero
+  // (2.5 gives 3, -2.5 gives -3).  Outside -32768..32767: run-time error "OV".
+  int to_integer() const;
+  // Drops the fraction toward zero.
+  Decimal truncated() const;
+  // Rounded to `places` decimals (0 or more), halves away from zero.
+  Decimal rounded(int places) const;
+
+  // Raw parts: value = (negative ? -1 : 1) * mantissa * 10^exponent, with
+  // mantissa below 10^14 and no trailing zero digits (0 has mantissa 0).
+  bool sign_negative() const { return negative_; }
+  std::uint64_t mantissa() const { return mantissa_; }
+  int exponent() const { return exponent_; }
+  static Decimal from_parts(bool negative, std::uint64_t mantissa, int exponent);
+
+ private:
+  bool negative_ = false;
+  std::uint64_t mantissa_ = 0;
+  int exponent_ = 0;
+};
+
+// General number form without blanks (record files, `number_text`):
+// 12 significant digits, fixed notation for 0.01 <= |v| < 1E12, otherwise
+// exponent notation such as 1E12, 1.23456789012E13, 9.99E-03.
+std::string number_text(Decimal value);
+
+// General number form as console and printer output print a number item,
+// without the trailing blank: a sign position (a blank or "-"), the digits,
+// and in exponent notation a blank for a positive exponent sign: " 5",
+// "-1", " 1E 12".
+std::string console_number(Decimal value);
+
+// The leading number of a text: blanks skipped, optional sign, digits,
+// optional "." and digits, optional exponent.  Stops at the first character
+// that does not fit; digits beyond the 14th significant one are dropped.
+// A text without a number reads as 0.
+Decimal parse_number(std::string_view text);
+
+// 1-based position of the first match of `pattern` in `text` at or after
+// `start`, else 0.  "#" any digit, "!" any letter, "?" any character, "\"
+// makes the next pattern character literal.
+int find_pattern(std::string_view pattern, std::string_view text, int start);
+
+// Letters a-z to A-Z; nothing else changes.
+std::string to_upper(std::string_view text);
+
+// The system's string ordering: a shorter string is less than a longer one;
+// strings of equal length compare character by character by code.
+int text_compare(std::string_view a, std::string_view b);  // <0, 0, >0
+inline bool text_less(std::string_view a, std::string_view b) { return text_compare(a, b) < 0; }
+
+// Numeric picture output, for the pictures "###,######.##",
+// "##,####,###.##" and "###,###,###.##" (any picture of "#" and "," before a
+// "." and "#" after it): rounded to the decimals, grouped by three, "-"
+// before the first digit, right-aligned; "%" and the console form when the
+// number does not fit.
+std::string format_picture(std::string_view picture, Decimal value);
+
+// The three pictures of the system.
+inline constexpr std::string_view menu_picture = "###,######.##";
+inline constexpr std::string_view report_picture = "##,####,###.##";
+inline constexpr std::string_view ledger_picture = "###,###,###.##";

@@ -1,0 +1,84 @@
+// The platform layer: how the system meets Linux.  It stands in for the PC
+// and DOS services the programs were written for: the 80 x 25 text screen,
+// the keyboard with its scan codes, drive letters and 8.3 file names, the
+// printer on the list device, the system date and running one program file
+// from another.  Everything above this layer is the system's own logic.
+//
+// Two ways of running:
+// - interactive, when standard input and output are a terminal: the
+//   in-memory screen is shown through ncurses and keys come from it;
+// - scripted, otherwise: every byte of standard input is one key, and the
+//   screen can be logged frame by frame to the file named by ZQ_SCREEN.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_columns = 80;
+
+// Starts the layer for the program of that name ("ZQ-MENU", ...).
+void start(const std::string& program_name);
+
+// ---- The in-memory screen (the video services) ----
+struct Cell {
+  char character = ' ';
+  std::uint8_t attribute = 7;
+};
+Cell cell_at(int row, int column);
+void set_cursor(int row, int column);  // clamped to the screen
+int cursor_row();
+int cursor_column();
+// Blanks the window (top, left)-(bottom, right) with the attribute when
+// `lines` is 0, else scrolls it up by `lines` rows (down when negative),
+// blanking the rows that come free.
+void scroll_window(int lines, int top, int left, int bottom, int right, std::uint8_t attribute);
+// Writes the character `count` times from the cursor with the attribute;
+// the cursor does not move.
+void write_cells(char character, std::uint8_t attribute, int count);
+// Console printing at the cursor: a character (the bell sounds and takes no
+// cell), or a line end (column 0 of the next row, scrolling on row 24).
+void console_put(char character);
+void console_line_end();
+// The screen as text: 25 rows, trailing blanks removed, each ended by "\n".
+std::string screen_text();
+
+// ---- The keyboard ----
+// Waits for one key and returns its code (F1 = 0x3B, Enter = 13, ...).
+// In a scripted run whose keys have run out the program ends with status 3.
+int wait_key();
+// Looks for a key without waiting: true when one is waiting.  The key is
+// left for the next `wait_key`.
+bool key_waiting();
+
+// ---- Drives and file names ----
+// The path of a DOS file name "X:NAME.EXT" or "NAME.EXT": the drive's
+// directory (ZQ_DRIVE_X, else the current directory) and the upper-cased
+// name part.  No path for a name part that is empty, "." or "..", or holds
+// "/", "\" or a control character.
+std::optional<std::string> file_path(const std::string& dos_name);
+// Flushes what is written; there are no diskettes to change.
+void disk_reset();
+
+// ---- The printer ----
+// Appends bytes to the printer (ZQ_PRINTER, a file or "|command";
+// PRINTER.TXT in the current directory when unset).
+void printer_write(const std::string& bytes);
+
+// ---- Date ----
+// The system date as YYMMDD, or ZQ_TODAY when that is set.
+std::string today();
+
+// ---- Ending and running programs ----
+// Ends the program: the screen is logged once more and stays readable in
+// the terminal.  Status 0 for an orderly stop, 1 after an error message.
+[[noreturn]] void exit_program(int status);
+// Replaces this program by the program file of that name in the directory
+// of the running executable ("ZQ-MENU.EXE" runs ZQ-MENU).  Returns false
+// when the file is missing or cannot be run.
+bool exec_program(const std::string& program_file);
+
+}  // namespace platform
