@@ -1,0 +1,75 @@
+// Reading a transaction entry of the transaction file.  An entry is one text:
+// the record header (record number, entry number, entry length), the date
+// MM/DD/YY, the kind, for a check its number, "~" and the check account
+// code, and then fields each ended by "*": the memorandum, the amount and
+// the splits (account code "=" amount); one more "*" ends the entry.  The
+// ledger and the posting both take an entry apart here, and they take any
+// text without failing: a damaged entry gives empty or zero parts.
+#include <algorithm>
+
+#include "common/values.h"
+#include "posting/posting_state.h"
+
+std::string mid(const std::string& text, int start, int count) {
+  const int length = static_cast<int>(text.size());
+  if (start < 1) {
+    count += start - 1;
+    start = 1;
+  }
+  if (count <= 0 || start > length) return "";
+  return text.substr(start - 1, std::min(count, length - start + 1));
+}
+
+int whole_number(const std::string& text) {
+  const Decimal value = parse_number(text);
+  if (value > Decimal(32767)) return 32767;
+  if (value < Decimal(-32768)) return -32768;
+  return value.to_integer();
+}
+
+int code_class(const std::string& code) {
+  if (code.empty() || code[0] < '1' || code[0] > '5') return 0;
+  return code[0] - '0';
+}
+
+namespace {
+
+// The text from `at` (0-based) up to the next "*", and `at` moved past that
+// "*".  False when no "*" follows: the field is not complete.
+bool next_field(const std::string& entry, std::size_t& at, std::string& field) {
+  if (at > entry.size()) return false;
+  const std::size_t star = entry.find('*', at);
+  if (star == std::string::npos) return false;
+  field = entry.substr(at, star - at);
+  at = star + 1;
+  return true;
+}
+
+EntrySplit split_of(const std::string& field) {
+  EntrySplit split;
+  split.code = field.substr(0, 4);
+  const std::size_t equals = field.find('=');
+  if (equals != std::string::npos) split.amount = parse_number(field.substr(equals + 1));
+  return split;
+}
+
+}  // namespace
+
+EntryParts entry_parts(const std::string& entry) {
+  EntryParts parts;
+  parts.date = mid(entry, 9, 8);
+  parts.kind = mid(entry, 17, 1);
+  std::size_t at = std::min<std::size_t>(17, entry.size());
+  std::string check_part;
+  if (!next_field(entry, at, check_part)) return parts;
+  if (parts.kind == "C") {
+    const std::size_t tilde = check_part.find('~');
+    parts.check_no = check_part.substr(0, tilde);
+    if (tilde != std::string::npos) parts.check_account = mid(entry, 18 + static_cast<int>(tilde) + 1, 4);
+  }
+  if (!next_field(entry, at, parts.memorandum)) return parts;
+  if (!next_field(entry, at, parts.amount_text)) return parts;
+  std::string field;
+  while (next_field(entry, at, field) && !field.empty()) parts.splits.push_back(split_of(field));
+  return parts;
+}

@@ -1,0 +1,132 @@
+// The transaction ledger: every entry of the transaction file in date order,
+// one block of lines per entry.  Only a 16-character sort key per entry is
+// held in memory (year, month, day, the kind and the four characters after
+// it, record number, entry number); the keys are sorted by a Shell sort and
+// each entry is read again from the transaction file when its turn comes.
+// The table of keys grows with the file, so a transaction file of any size
+// is listed and posted whole.
+#include "common/fatal.h"
+#include "common/print.h"
+#include "common/record_file.h"
+#include "common/report_frame.h"
+#include "common/values.h"
+#include "posting/posting_state.h"
+
+namespace {
+
+std::string sort_key(const std::string& entry) {
+  return mid(entry, 15, 2) + mid(entry, 9, 2) + mid(entry, 12, 2) + mid(entry, 17, 5) +
+         mid(entry, 1, 3) + mid(entry, 4, 2);
+}
+
+// Cuts the entries of one record's text from the front and keeps a key for
+// each.  An entry runs up to the first "*" of the first "**"; a record is
+// done when what follows is empty or begins with a blank.
+void add_record_keys(const std::string& text) {
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t end = text.find("**", at);
+    if (end == std::string::npos) {
+      entry_keys.push_back(sort_key(text.substr(at)));
+      return;
+    }
+    entry_keys.push_back(sort_key(text.substr(at, end + 1 - at)));
+    at = end + 2;
+    if (at >= text.size() || text[at] == ' ') return;
+  }
+}
+
+// "DB" or "CR" for a split: assets and expenses are debits when zero or
+// positive, the other classes credits when positive.
+std::string side_label(const EntrySplit& split) {
+  const int account_class = code_class(split.code);
+  if (account_class == 1 || account_class == 5) return split.amount.is_negative() ? "CR" : "DB";
+  return split.amount > Decimal(0) ? "CR" : "DB";
+}
+
+void list_split(const EntrySplit& split) {
+  print_items({tab(54), split.code, tab(62), format_picture(report_picture, split.amount), " ",
+               side_label(split)});
+  next_line();
+}
+
+}  // namespace
+
+void use_ledger_style() {
+  report_style = ReportStyle{};
+  report_style.title = TitleLayout::transaction_ledger;
+  report_style.discard_waiting_keys = true;
+}
+
+int load_entry_keys() {
+  entry_keys.assign(1, "");
+  on_end_of_file(transaction_file_no);
+  for (int record_no = 1;; ++record_no) {
+    std::string text;
+    try {
+      read_items(transaction_file_no, record_no, {&text});
+    } catch (const EndOfData&) {
+      break;
+    }
+    add_record_keys(text);
+  }
+  return static_cast<int>(entry_keys.size()) - 1;
+}
+
+void sort_entry_keys(int n) {
+  int gap = 1;
+  while (gap < n) gap *= 2;
+  gap = (gap - 1) / 2;
+  if (n == 2) gap = 1;
+  for (; gap > 0; gap = (gap - 1) / 2) {
+    for (int j = 1; j <= n - gap; ++j) {
+      for (int i = j; i >= 1 && text_less(entry_keys[i + gap], entry_keys[i]); i -= gap) {
+        std::swap(entry_keys[i], entry_keys[i + gap]);
+      }
+    }
+  }
+}
+
+std::string fetch_entry(int record_no, int entry_no) {
+  if (held_record_no == 0 || held_record_no != record_no) {
+    try {
+      read_items(transaction_file_no, record_no, {&held_record});
+    } catch (const EndOfData&) {
+      raise_error("EF");
+    }
+    held_record_no = record_no;
+  }
+  int p = 1;
+  for (int k = 1; k <= entry_no - 1; ++k) p += whole_number(mid(held_record, p + 5, 3));
+  return mid(held_record, p, whole_number(mid(held_record, p + 5, 3)));
+}
+
+void list_entry(int item_no, const std::string& entry) {
+  const EntryParts parts = entry_parts(entry);
+  if (parts.kind == "X") {
+    print_items({item_no, comma, "RECORD DELETED"});
+    next_line();
+    return;
+  }
+  std::string kind_text;
+  if (parts.kind == "C") kind_text = "CK # " + parts.check_no;
+  if (parts.kind == "D") kind_text = "DEPOSIT";
+  if (parts.kind == "P") kind_text = "ADJUSTMENT";
+  std::size_t next_split = 0;
+  if (parts.kind == "C") {
+    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum, tab(54),
+                 parts.check_account, tab(62),
+                 format_picture(report_picture, Decimal(0) - parse_number(parts.amount_text)), " ",
+                 "CR"});
+  } else {
+    const EntrySplit first = parts.splits.empty() ? EntrySplit{} : parts.splits[0];
+    next_split = 1;
+    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum, tab(54),
+                 first.code, tab(62), format_picture(report_picture, first.amount), " ",
+                 side_label(first)});
+  }
+  next_line();
+  for (; next_split < parts.splits.size(); ++next_split) list_split(parts.splits[next_split]);
+  print_line(" ");
+  next_line();
+}

@@ -1,0 +1,40 @@
+// The posting run: the transaction ledger is printed in date order while
+// each entry is posted into the balances read from the master file; then
+// the new master file and the current-balances file are written and the
+// balance lists printed.  Nothing reaches the disk before the ledger is
+// complete, so a ledger stopped with ESC leaves every file as it was.
+#include "common/print.h"
+#include "common/record_file.h"
+#include "common/report_frame.h"
+#include "posting/posting_state.h"
+
+void posting_run() {
+  print_line("LOADING CORE FOR THE SORT");
+  entry_key_count = load_entry_keys();
+  print_items({"LOADED ", entry_key_count, " RECORDS"});
+  print_line("NOW SORTING");
+  sort_entry_keys(entry_key_count);
+  load_master();
+
+  page_number = 1;
+  line_count = 0;
+  if (report_to_printer) set_output(Device::printer);
+  new_page();
+  for (int item_no = 1; item_no <= entry_key_count; ++item_no) {
+    const std::string& key = entry_keys[item_no];
+    const int record_no = whole_number(mid(key, 12, 3));
+    if (record_no <= 0) continue;
+    const std::string entry = fetch_entry(record_no, whole_number(mid(key, 15, 2)));
+    list_entry(item_no, entry);
+    post_entry(entry);
+  }
+
+  set_output(Device::console);
+  file_close(transaction_file_no);
+  print_line("WRITING NEWMASTER");
+  if (report_to_printer) set_output(Device::printer);
+  write_master(1);
+  list_balances();
+  set_output(Device::console);
+  return_to_menu();
+}

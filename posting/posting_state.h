@@ -1,0 +1,79 @@
+// ZQ-POSTG: the posting run (transaction ledger, new master file, balance
+// lists) and the year-end close.  Its program-wide state, in one place, and
+// the routines its files share.  The chart tables with their balances and
+// monthly amounts, the run parameters, the company heading and the report
+// state are the common library's (common/library_state.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/library_state.h"
+
+// ---- File numbers ----
+inline constexpr int transaction_file_no = 1;  // open from start-up to the end of the ledger
+inline constexpr int chart_file_no = 2;
+inline constexpr int master_file_no = 3;       // master file, then the files written
+
+// ---- Totals of the master file (load_master) ----
+inline Decimal revenue_total;  // every revenue amount read, all accounts and months
+inline Decimal expense_total;  // every expense amount read
+
+// ---- The transaction ledger ----
+// One 16-character sort key per transaction entry: year, month, day, the
+// kind and the four characters after it, record number, entry number.
+inline std::vector<std::string> entry_keys;  // entry_keys[0] is unused
+inline int entry_key_count = 0;
+inline std::string held_record;  // text of the record fetch_entry read last
+inline int held_record_no = 0;   // its number; 0 = no record held
+
+// ---- Balance lists ----
+inline std::vector<Decimal> ytd_revenue;  // per revenue account, months listed
+inline std::vector<Decimal> ytd_expense;  // per expense account, months listed
+
+// ---- The parts of one transaction entry (entry_text.cc) ----
+struct EntrySplit {
+  std::string code;  // account code, 4 characters
+  Decimal amount;    // signed on the account's normal side
+};
+struct EntryParts {
+  std::string kind;           // "C", "D", "P" or "X"
+  std::string date;           // MM/DD/YY
+  std::string check_no;       // checks: the characters up to the "~"
+  std::string check_account;  // checks: the 4 characters after the "~"
+  std::string memorandum;
+  std::string amount_text;
+  std::vector<EntrySplit> splits;
+};
+// Characters `start` (from 1) to `start` + `count` - 1 of `text`, as far as
+// the text reaches; "" when the range lies outside it.
+std::string mid(const std::string& text, int start, int count);
+// Whole number of a short text (a month, a record number): its value
+// rounded to an integer, held within -32768..32767.
+int whole_number(const std::string& text);
+EntryParts entry_parts(const std::string& entry);
+// The class digit of an account code: 1 to 5, or 0 for anything else.
+int code_class(const std::string& code);
+
+// ---- The posting run (posting_run.cc) ----
+[[noreturn]] void posting_run();
+
+// ---- Master file (master.cc) ----
+void load_master();
+void write_master(int mode);
+
+// ---- Posting (post_entry.cc) ----
+void post_entry(const std::string& entry);
+
+// ---- Transaction ledger (ledger.cc) ----
+int load_entry_keys();
+void sort_entry_keys(int n);
+std::string fetch_entry(int record_no, int entry_no);
+void list_entry(int item_no, const std::string& entry);
+void use_ledger_style();
+
+// ---- Balance lists (balance_lists.cc) ----
+void list_balances();
+
+// ---- Year-end close (year_end.cc) ----
+void close_year();
