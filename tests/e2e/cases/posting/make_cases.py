@@ -1,0 +1,101 @@
+"""Writes before/ and after/ of the ZQ-POSTG cases.  The books are small
+enough to post by hand; every expected balance below was worked out by hand
+from the opening master and the entries (the arithmetic is in the comments)
+and is not taken from a run of the program."""
+
+import os
+import books as b
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+ASSETS = ["100 CCHECKING ACCOUNT", "105 CSAVINGS ACCOUNT", "110 CACCOUNTS RECEIVABLE", "150 FEQUIPMENT"]
+LIABILITIES = ["200 SACCOUNTS PAYABLE", "250 LBANK LOAN"]
+EQUITY = ["300  CAPITAL STOCK", "350 RRETAINED EARNINGS"]
+REVENUE = ["400 SALES", "410 OTHER INCOME"]
+EXPENSES = ["500 RENT", "510 OFFICE SUPPLIES", "520 WAGES", "530 DEPRECIATION"]
+CHART = (ASSETS, LIABILITIES, EQUITY, REVENUE, EXPENSES)
+
+# Opening master: assets 9000 = liabilities 2800 + equity 5700
+# + January revenue 1200 - January expenses 700.
+OPENING = {"100 ": 5500, "105 ": 1000, "110 ": 0, "150 ": 2500,
+           "200 ": 800, "250 ": 2000, "300 ": 4000, "350 ": 1700}
+OPENING_MONTHS = {("400 ", 1): 1200, ("500 ", 1): 450, ("520 ", 1): 250}
+
+C, D, P, X = "C", "D", "P", "X"
+# The entries in file order (E1 ... E20); the ledger lists them by date.
+ENTRIES = [
+    ("02/05/85", C, "1001~100 ", "LANDLORD", "450.00", [("500 ", "450.00")]),                 # E1
+    ("02/03/85", D, "", "CUSTOMER A", "0", [("100 ", "1200.00"), ("400 ", "1200.00")]),      # E2
+    ("02/05/85", P, "", "LOAN PAYMENT", "0", [("250 ", "-500.00"), ("105 ", "-500.00")]),    # E3
+    ("02/05/85", C, "1002~100 ", "OFFICE DEPOT", "75.50", [("510 ", "50.00"), ("520 ", "25.50")]),  # E4
+    ("02/05/85", C, "950~100 ", "PAYROLL", "300.00", [("520 ", "300.00")]),                  # E5
+    ("02/05/85", X, "", "CASH SALE", "0", [("100 ", "99.00"), ("400 ", "99.00")]),           # E6
+    ("02/05/85", D, "", "CASH SALE", "0", [("100 ", "80.00"), ("410 ", "80.00")]),           # E7
+    ("02/05/85", P, "", "DEPRECIATION", "0", [("150 ", "-100.00"), ("530 ", "100.00")]),     # E8
+    ("01/31/85", D, "", "INTEREST", "0", [("105 ", "12.34"), ("410 ", "12.34")]),            # E9
+    ("12/31/84", D, "", "YEAR END SALE", "0", [("110 ", "500.00"), ("400 ", "500.00")]),     # E10
+    ("02/10/85", P, "", "REFUND", "0", [("510 ", "-10.00"), ("100 ", "10.00")]),             # E11
+    ("02/10/85", C, "1003~105 ", "BANK FEE", "15.00", [("500 ", "15.00")]),                  # E12
+    ("02/12/85", C, "1004~100 ", "SUPPLIER", "200.00", [("200 ", "-200.00")]),               # E13
+    ("02/12/85", P, "", "CORRECTION", "0", [("400 ", "-25.00"), ("110 ", "-25.00")]),        # E14
+    ("02/14/85", D, "", "CUSTOMER B", "0", [("100 ", "300.00"), ("110 ", "-300.00")]),       # E15
+    ("02/15/85", C, "1005~100 ", "UTILITY CO", "120.00",
+     [("500 ", "60.00"), ("510 ", "40.00"), ("530 ", "20.00")]),                              # E16
+    ("02/20/85", P, "", "MEMO ONLY", "0", [("300 ", "0"), ("400 ", "0")]),                   # E17
+    ("02/20/85", D, "", "OWNER", "0", [("100 ", "1000.00"), ("300 ", "1000.00")]),           # E18
+    ("02/25/85", C, "1006~100 ", "EQUIPMENT INC", "900.00", [("150 ", "900.00")]),           # E19
+    ("02/28/85", D, "", "CUSTOMER C", "0", [("100 ", "640.00"), ("400 ", "640.00")]),        # E20
+]
+
+# Posted by hand (E6 is deleted and posts nothing):
+# 100: 5500 -450 +1200 -75.50 -300 +80 +10 -200 +300 -120 +1000 -900 +640 = 6684.50
+# 105: 1000 -500 +12.34 -15 (E12 is drawn on 105) = 497.34
+# 110: 0 +500 -25 -300 = 175
+# 150: 2500 -100 +900 = 3300            assets 10656.84
+# 200: 800 -200 = 600;  250: 2000 -500 = 1500     liabilities 2100
+# 300: 4000 +0 +1000 = 5000;  350: 1700           equity 6700
+# 400: January 1200; February 1200 -25 +0 +640 = 1815; December 500
+# 410: January 12.34; February 80                 revenue 3607.34
+# 500: January 450; February 450 +15 +60 = 525
+# 510: February 50 -10 +40 = 80
+# 520: January 250; February 25.50 +300 = 325.50
+# 530: February 100 +20 = 120                     expenses 1750.50
+# 10656.84 = 2100 + 6700 + 3607.34 - 1750.50
+POSTED = {"100 ": "6684.50", "105 ": "497.34", "110 ": 175, "150 ": 3300,
+          "200 ": 600, "250 ": 1500, "300 ": 5000, "350 ": 1700}
+POSTED_MONTHS = {("400 ", 1): 1200, ("400 ", 2): 1815, ("400 ", 12): 500,
+                 ("410 ", 1): "12.34", ("410 ", 2): 80,
+                 ("500 ", 1): 450, ("500 ", 2): 525, ("510 ", 2): 80,
+                 ("520 ", 1): 250, ("520 ", 2): "325.50", ("530 ", 2): 120}
+
+
+def case(name):
+    return os.path.join(HERE, name)
+
+
+def common_books(folder, mode=1, date="02/28/85", with_company=True):
+    b.write(folder, "ZQ-.DEF", b.run_parameters("A:", "ACME", date, mode))
+    if with_company:
+        b.write(folder, "ACME.DEF", b.company("ACME SUPPLY CO", "12 MAIN STREET", "SPRINGFIELD", "IL", "62701"))
+
+
+def main_books(name, **kw):
+    before = os.path.join(case(name), "before")
+    common_books(before, **kw)
+    b.write(before, "ACME.ACT", b.chart(*CHART))
+    b.write(before, "ACME.MRF", b.master(CHART, OPENING, OPENING_MONTHS))
+    b.write(before, "ACME.TRF", b.transaction_file([b.entry_body(*e) for e in ENTRIES]))
+    return before
+
+
+def posted_after(name):
+    after = os.path.join(case(name), "after")
+    data = b.master(CHART, POSTED, POSTED_MONTHS)
+    b.write(after, "ACME.NMF", data)
+    b.write(after, "ACME.CUR", data)
+
+
+if __name__ == "__main__":
+    for name in ("post_printer", "post_busy_keys"):
+        main_books(name)
+        posted_after(name)
