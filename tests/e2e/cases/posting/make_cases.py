@@ -95,7 +95,89 @@ def posted_after(name):
     b.write(after, "ACME.CUR", data)
 
 
+
+def year_end_books(name, chart_classes, balances, months):
+    before = os.path.join(case(name), "before")
+    common_books(before, mode=2)
+    b.write(before, "ACME.ACT", b.chart(*chart_classes))
+    b.write(before, "ACME.MRF", b.master(chart_classes, balances, months))
+
+
+def year_end_after(name, chart_classes, balances):
+    after = os.path.join(case(name), "after")
+    data = b.master(chart_classes, balances, {})
+    b.write(after, "ACME.NMF", data)
+    b.write(after, "ACME.CUR", data)
+
+
+# Loss year: March revenue 300, June wages 1000.25, so the year's result is
+# 300 - 1000.25 = -700.25; assets 7799.75 = 2800 + 5700 + 300 - 1000.25.
+LOSS = dict(OPENING, **{"100 ": "4299.75"})
+LOSS_MONTHS = {("400 ", 3): 300, ("520 ", 6): "1000.25"}
+EQUITY_NO_R = ["300  CAPITAL STOCK", "350  RETAINED EARNINGS"]
+EQUITY_TWO_R = ["300  CAPITAL STOCK", "350 RRETAINED EARNINGS", "360 RPRIOR EARNINGS"]
+
+
+def year_end_cases():
+    # Profit: revenue 1200 - expenses (450 + 250) = 500; 350: 1700 + 500 = 2200.
+    year_end_books("year_end_profit", CHART, OPENING, OPENING_MONTHS)
+    year_end_after("year_end_profit", CHART, dict(OPENING, **{"350 ": 2200}))
+    # Loss: 350: 1700 - 700.25 = 999.75.
+    year_end_books("year_end_loss", CHART, LOSS, LOSS_MONTHS)
+    year_end_after("year_end_loss", CHART, dict(LOSS, **{"350 ": "999.75"}))
+    # No retained-earnings account: every balance unchanged, months zero.
+    no_r = (ASSETS, LIABILITIES, EQUITY_NO_R, REVENUE, EXPENSES)
+    year_end_books("year_end_no_r", no_r, OPENING, OPENING_MONTHS)
+    year_end_after("year_end_no_r", no_r, OPENING)
+    # Two: each receives the whole profit of 500: 1700 + 500 and 250 + 500.
+    two_r = (ASSETS, LIABILITIES, EQUITY_TWO_R, REVENUE, EXPENSES)
+    year_end_books("year_end_two_r", two_r, dict(OPENING, **{"360 ": 250}), OPENING_MONTHS)
+    year_end_after("year_end_two_r", two_r, dict(OPENING, **{"350 ": 2200, "360 ": 750}))
+
+
+def failure_cases():
+    # No run-parameter file at all: only the accounting files.
+    before = os.path.join(case("fail_no_run_parameters"), "before")
+    b.write(before, "ACME.ACT", b.chart(*CHART))
+    b.write(before, "ACME.MRF", b.master(CHART, OPENING, OPENING_MONTHS))
+    # No transaction file; an empty one (size 0 counts as missing).
+    for name in ("fail_no_transaction_file", "fail_empty_transaction_file"):
+        before = os.path.join(case(name), "before")
+        common_books(before)
+        b.write(before, "ACME.ACT", b.chart(*CHART))
+        b.write(before, "ACME.MRF", b.master(CHART, OPENING, OPENING_MONTHS))
+    b.write(os.path.join(case("fail_empty_transaction_file"), "before"), "ACME.TRF", b"")
+    # No chart file.
+    before = main_books("fail_no_chart")
+    os.remove(os.path.join(before, "ACME.ACT"))
+    # A chart that ends after the liability entries.
+    before = main_books("fail_short_chart")
+    b.write(before, "ACME.ACT", b.sequential(
+        [[len(ASSETS)]] + [[e] for e in ASSETS] + [[len(LIABILITIES)]] + [[e] for e in LIABILITIES]))
+    # No master file.
+    before = main_books("fail_no_master")
+    os.remove(os.path.join(before, "ACME.MRF"))
+    # A master file one record short (the last expense of December).
+    before = main_books("fail_short_master")
+    data = b.master(CHART, OPENING, OPENING_MONTHS).rstrip(b.EOD)
+    data = data[:data.rstrip(b"\r\n").rfind(b"\r\n") + 2]
+    b.write(before, "ACME.MRF", b.blocks(data))
+
+
 if __name__ == "__main__":
-    for name in ("post_printer", "post_busy_keys"):
+    for name in ("post_printer", "post_busy_keys", "post_pauses_esc_lists", "post_screen",
+                 "ledger_esc"):
         main_books(name)
         posted_after(name)
+    # The current-balances file that the main program left before the run;
+    # an aborted ledger must leave it as it is.
+    b.write(os.path.join(case("ledger_esc"), "before"), "ACME.CUR",
+            b.master(CHART, OPENING, OPENING_MONTHS))
+    b.write(os.path.join(case("ledger_esc"), "after"), "ACME.CUR",
+            b.master(CHART, OPENING, OPENING_MONTHS))
+    os.remove(os.path.join(case("ledger_esc"), "after", "ACME.NMF"))
+    # Without the company definition and with a run mode other than 1 or 2.
+    main_books("post_no_company_mode_7", mode=7, with_company=False)
+    posted_after("post_no_company_mode_7")
+    year_end_cases()
+    failure_cases()
