@@ -90,10 +90,11 @@ def entry_body(date, kind, check, memo, amount, splits) -> str:
     return text + "*"
 
 
-def transaction_file(bodies, record_limit=250) -> bytes:
+def transaction_file(bodies, record_limit=250, empty_first=False) -> bytes:
     """Packs entries into records the way transaction entry does: an entry
-    that would take a record past 250 characters starts the next one."""
-    records, text, number_in_record = [], "", 0
+    that would take a record past 250 characters starts the next one.  With
+    empty_first, record 1 holds an empty text (a damaged file)."""
+    records, text, number_in_record = ([""] if empty_first else []), "", 0
     for body in bodies:
         length = 8 + len(body)
         if len(text) + length > record_limit:

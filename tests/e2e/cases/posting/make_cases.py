@@ -164,6 +164,112 @@ def failure_cases():
     b.write(before, "ACME.MRF", b.blocks(data))
 
 
+
+# A chart changed after its master file was written: 105 inserted among the
+# assets, 260 and 420 added at the end of their classes, equity 320 and
+# expense 510 removed.
+OLD_CHART = (["100 CCHECKING ACCOUNT", "110 CACCOUNTS RECEIVABLE", "150 FEQUIPMENT"],
+             ["200 SACCOUNTS PAYABLE", "250 LBANK LOAN"],
+             ["300  CAPITAL STOCK", "320  REMOVED RESERVE", "350 RRETAINED EARNINGS"],
+             ["400 SALES", "410 OTHER INCOME"],
+             ["500 RENT", "510 OFFICE SUPPLIES", "520 WAGES"])
+NEW_CHART = (["100 CCHECKING ACCOUNT", "105 CSAVINGS ACCOUNT", "110 CACCOUNTS RECEIVABLE", "150 FEQUIPMENT"],
+             ["200 SACCOUNTS PAYABLE", "250 LBANK LOAN", "260 LNEW LOAN"],
+             ["300  CAPITAL STOCK", "350 RRETAINED EARNINGS"],
+             ["400 SALES", "410 OTHER INCOME", "420 NEW INCOME"],
+             ["500 RENT", "520 WAGES"])
+OLD_BALANCES = {"100 ": 5000, "110 ": 300, "150 ": 2500, "200 ": 800, "250 ": 2000,
+                "300 ": 4000, "320 ": 111, "350 ": 1700}
+OLD_MONTHS = {("400 ", 1): 1200, ("410 ", 1): 10, ("500 ", 1): 450, ("510 ", 1): 77, ("520 ", 1): 250,
+              ("400 ", 2): 600, ("410 ", 2): 20, ("500 ", 2): 100, ("510 ", 2): 5, ("520 ", 2): 50}
+REALIGN_ENTRIES = [
+    ("02/10/85", D, "", "NEW ACCOUNTS", "0", [("105 ", "100.00"), ("420 ", "100.00")]),
+    ("02/11/85", P, "", "NEW LOAN", "0", [("100 ", "500.00"), ("260 ", "500.00")]),
+]
+# Read into the new chart: 105 starts at 0, 260 and 420 at 0, the records of
+# 320 and 510 are passed over; every other balance keeps its amount.  Then
+# 100: 5000 + 500; 105: 0 + 100; 260: 0 + 500; 420 in February: 0 + 100.
+REALIGNED = {"100 ": 5000, "105 ": 0, "110 ": 300, "150 ": 2500, "200 ": 800, "250 ": 2000,
+             "260 ": 0, "300 ": 4000, "350 ": 1700}
+REALIGNED_MONTHS = {("400 ", 1): 1200, ("410 ", 1): 10, ("500 ", 1): 450, ("520 ", 1): 250,
+                    ("400 ", 2): 600, ("410 ", 2): 20, ("500 ", 2): 100, ("520 ", 2): 50}
+
+
+def realign_cases():
+    before = os.path.join(case("realign_post"), "before")
+    common_books(before)
+    b.write(before, "ACME.ACT", b.chart(*NEW_CHART))
+    b.write(before, "ACME.MRF", b.master(OLD_CHART, OLD_BALANCES, OLD_MONTHS))
+    b.write(before, "ACME.TRF", b.transaction_file([b.entry_body(*e) for e in REALIGN_ENTRIES]))
+    posted = dict(REALIGNED, **{"100 ": 5500, "105 ": 100, "260 ": 500})
+    posted_months = {**REALIGNED_MONTHS, ("420 ", 2): 100}
+    data = b.master(NEW_CHART, posted, posted_months)
+    after = os.path.join(case("realign_post"), "after")
+    b.write(after, "ACME.NMF", data)
+    b.write(after, "ACME.CUR", data)
+    # Year end on the same books: revenue 1200 + 10 + 600 + 20 = 1830, the
+    # expenses that reach an account 450 + 250 + 100 + 50 = 850 (the removed
+    # 510's 77 and 5 are not the new chart's); 350: 1700 + 980 = 2680.
+    before = os.path.join(case("realign_year_end"), "before")
+    common_books(before, mode=2)
+    b.write(before, "ACME.ACT", b.chart(*NEW_CHART))
+    b.write(before, "ACME.MRF", b.master(OLD_CHART, OLD_BALANCES, OLD_MONTHS))
+    year_end_after("realign_year_end", NEW_CHART, dict(REALIGNED, **{"350 ": 2680}))
+
+
+# Accounts sharing a number, a code held twice, and entries that only a file
+# changed by other means could hold.
+ODD_CHART = (["100 CCHECKING ACCOUNT", "100ACCHECKING RESERVE", "150 FEQUIPMENT", "150 FEQUIPMENT TWICE"],
+             ["200 SACCOUNTS PAYABLE"],
+             ["300  CAPITAL STOCK", "350 RRETAINED EARNINGS"],
+             ["400 SALES"],
+             ["500 RENT", "510 OFFICE SUPPLIES"])
+ODD_BALANCES = {"100 ": 1000, "100A": -200, "150 ": 500, "200 ": 100, "300 ": 900}
+ODD_ENTRIES = [
+    ("03/01/85", C, "101~100A", "CHECK ON RESERVE", "10.00", [("500 ", "10.00")]),
+    ("03/02/85", C, "102~199 ", "UNKNOWN BANK", "20.00", [("510 ", "20.00")]),
+    ("03/03/85", P, "", "TWICE", "0", [("150 ", "5.00"), ("200 ", "5.00")]),
+    ("03/04/85", P, "", "NOT IN CHART", "0", [("530 ", "7.00"), ("100 ", "-7.00")]),
+    ("03/05/85", P, "", "BAD CLASS", "0", [("900 ", "8.00"), ("000 ", "9.00"), ("100 ", "-8.00")]),
+    ("13/05/85", D, "", "BAD MONTH", "0", [("100 ", "50.00"), ("400 ", "50.00")]),
+    ("00/10/85", D, "", "MONTH ZERO", "0", [("100 ", "60.00"), ("400 ", "60.00")]),
+]
+
+
+def odd_entries_case():
+    before = os.path.join(case("odd_entries"), "before")
+    common_books(before)
+    b.write(before, "ACME.ACT", b.chart(*ODD_CHART))
+    # The master holds 150 twice, as the chart does; the second one 50.
+    records = b.master(ODD_CHART, ODD_BALANCES, {}).replace(b'"150 ",500\r\n"150 ",500', b'"150 ",500\r\n"150 ",50').rstrip(b.EOD)
+    b.write(before, "ACME.MRF", b.blocks(records))
+    b.write(before, "ACME.TRF", b.transaction_file([b.entry_body(*e) for e in ODD_ENTRIES], empty_first=True))
+    # 100: 1000 - 10 (check on 100A credits the first account numbered 100)
+    #      - 20 (check account 199 matches no asset: the first asset) - 7 - 8 = 955
+    # 150 and its twin: 500 + 5 and 50 + 5; 200: 100 + 5
+    # 500 in March: 10; 510 in March: 20; splits 530, 900, 000 and the
+    # entries of months 13 and 0 post nothing.
+    after = os.path.join(case("odd_entries"), "after")
+    data = b.master(ODD_CHART, dict(ODD_BALANCES, **{"100 ": 955, "150 ": 505, "200 ": 105}),
+                    {("500 ", 3): 10, ("510 ", 3): 20})
+    data = b.blocks(data.replace(b'"150 ",505\r\n"150 ",505', b'"150 ",505\r\n"150 ",55').rstrip(b.EOD))
+    b.write(after, "ACME.NMF", data)
+    b.write(after, "ACME.CUR", data)
+
+
+def all_deleted_case():
+    entries = [(d, X, "", m, "0", s) for d, _, _, m, _, s in ENTRIES[:3]]
+    before = os.path.join(case("post_all_deleted"), "before")
+    common_books(before)
+    b.write(before, "ACME.ACT", b.chart(*CHART))
+    b.write(before, "ACME.MRF", b.master(CHART, OPENING, OPENING_MONTHS))
+    b.write(before, "ACME.TRF", b.transaction_file([b.entry_body(*e) for e in entries]))
+    data = b.master(CHART, OPENING, OPENING_MONTHS)
+    after = os.path.join(case("post_all_deleted"), "after")
+    b.write(after, "ACME.NMF", data)
+    b.write(after, "ACME.CUR", data)
+
+
 if __name__ == "__main__":
     for name in ("post_printer", "post_busy_keys", "post_pauses_esc_lists", "post_screen",
                  "ledger_esc"):
@@ -181,3 +287,6 @@ if __name__ == "__main__":
     posted_after("post_no_company_mode_7")
     year_end_cases()
     failure_cases()
+    realign_cases()
+    odd_entries_case()
+    all_deleted_case()
