@@ -8,6 +8,9 @@
 #include "common/values.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "common/fatal.h"
@@ -21,18 +24,23 @@ constexpr int digits_shown = 12;     // significant digits of the general number
 constexpr int highest_exponent = 63;  // value = 0.d1...d14 x 10^e, e in -64..63
 constexpr int lowest_exponent = -64;
 
-Wide power_of_ten(int n) {  // n from 0 to 38
-  Wide p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
+constexpr auto powers_of_ten = [] {
+  std::array<Wide, 39> p{};
+  p[0] = 1;
+  for (int i = 1; i < 39; ++i) p[i] = p[i - 1] * 10;
   return p;
-}
+}();
+
+Wide power_of_ten(int n) { return powers_of_ten[std::clamp(n, 0, 38)]; }  // n from 0 to 38
 
 int digit_count(Wide c) {
   int n = 0;
-  while (c != 0) {
+  while (c > UINT64_MAX) {  // only for products and widened sums
     c /= 10;
     ++n;
   }
+  // The rest in 64 bits, where dividing by 10 is cheap.
+  for (std::uint64_t m = static_cast<std::uint64_t>(c); m != 0; m /= 10) ++n;
   return n;
 }
 
@@ -62,10 +70,13 @@ Parts canonical(bool negative, Wide c, int exponent) {
     c = divide_rounded(c, n - digits_kept);
     exponent += n - digits_kept;
   }
-  while (c % 10 == 0) {
-    c /= 10;
+  // At most 15 digits are left, so the trailing zeros go in 64 bits.
+  std::uint64_t m = static_cast<std::uint64_t>(c);
+  while (m % 10 == 0) {
+    m /= 10;
     ++exponent;
   }
+  c = m;
   const int scale = digit_count(c) + exponent;  // the e of 0.d1...d14 x 10^e
   if (scale > highest_exponent) raise_error("OV");
   if (scale < lowest_exponent) return {};
@@ -357,12 +368,9 @@ std::string to_upper(std::string_view text) {
 
 int text_compare(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto ca = static_cast<unsigned char>(a[i]);
-    const auto cb = static_cast<unsigned char>(b[i]);
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return 0;
+  // memcmp compares the characters as unsigned codes, as the order asks.
+  const int c = a.empty() ? 0 : std::memcmp(a.data(), b.data(), a.size());
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 std::string format_picture(std::string_view picture, Decimal value) {
