@@ -14,6 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "common/fatal.h"
 #include "platform/platform.h"
@@ -111,6 +112,17 @@ struct Field {
   bool quoted = false;
 };
 
+// Position of the first `a` or `b` in data[pos, limit), or `limit`.
+std::size_t find_either(const std::string& data, std::size_t pos, std::size_t limit, char a, char b) {
+  if (pos >= limit) return limit;
+  const char* from = data.data() + pos;
+  const std::size_t n = limit - pos;
+  const void* pa = std::memchr(from, a, n);
+  const std::size_t end_a = pa ? static_cast<const char*>(pa) - from : n;
+  const void* pb = std::memchr(from, b, end_a);
+  return pos + (pb ? static_cast<std::size_t>(static_cast<const char*>(pb) - from) : end_a);
+}
+
 bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bool sequential,
                 Field& field, bool& at_line_end, bool& at_data_end) {
   if (sequential)
@@ -120,11 +132,15 @@ bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bo
   if (data[pos] == '"') {
     field.quoted = true;
     ++pos;
-    while (pos < limit && data[pos] != '"' && data[pos] != '\r') field.text += data[pos++];
+    const std::size_t start = pos;
+    pos = find_either(data, pos, limit, '"', '\r');
+    field.text.assign(data, start, pos - start);
     if (pos < limit && data[pos] == '"') ++pos;
     while (pos < limit && data[pos] != ',' && data[pos] != '\r') ++pos;  // skipped
   } else {
-    while (pos < limit && data[pos] != ',' && data[pos] != '\r') field.text += data[pos++];
+    const std::size_t start = pos;
+    pos = find_either(data, pos, limit, ',', '\r');
+    field.text.assign(data, start, pos - start);
   }
   at_line_end = true;
   at_data_end = pos >= limit;
