@@ -3,16 +3,27 @@
 // share.
 #include "common/print.h"
 
+#include <string_view>
+
 #include "platform/platform.h"
 
 namespace {
 
 Device output = Device::console;
 int column = 0;
+// What a print statement sends to the printer, handed to the printer in one
+// piece when the statement is done (a report prints many short items).
+std::string printer_text;
 
-void emit(const std::string& text) {
+void flush_printer() {
+  if (printer_text.empty()) return;
+  platform::printer_write(printer_text);
+  printer_text.clear();
+}
+
+void emit(std::string_view text) {
   if (output == Device::printer) {
-    platform::printer_write(text);
+    printer_text.append(text);
     column += static_cast<int>(text.size());
     return;
   }
@@ -23,13 +34,14 @@ void emit(const std::string& text) {
 }
 
 void line_end() {
-  if (output == Device::printer) platform::printer_write("\r\n");
+  if (output == Device::printer) printer_text += "\r\n";
   else platform::console_line_end();
   column = 0;
 }
 
 void blanks_to(int target) {
-  if (target > column) emit(std::string(target - column, ' '));
+  static const std::string blanks(256, ' ');
+  if (target > column) emit(std::string_view(blanks).substr(0, std::size_t(target - column)));
 }
 
 // Separator ",": blanks up to the next zone start (19, 39, 59, 79); nothing
@@ -71,6 +83,7 @@ void print_items(std::initializer_list<PrintPart> parts) {
     }
   }
   if (ends_line) line_end();
+  flush_printer();
 }
 
 void print_line(const std::string& text) { print_items({text}); }
@@ -80,6 +93,7 @@ void print_text(const std::string& text) { print_items({text, semicolon}); }
 void set_output(Device device) {
   if (device == output) return;
   if (column > 0) line_end();
+  flush_printer();
   output = device;
 }
 
