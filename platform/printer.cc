@@ -26,6 +26,8 @@ void open_printer() {
     printer = std::fopen(where.c_str(), "ab");
     printer_is_command = false;
   }
+  // A report is many short writes: gather them into large blocks.
+  if (printer) std::setvbuf(printer, nullptr, _IOFBF, 1 << 16);
 }
 
 }  // namespace

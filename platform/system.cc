@@ -28,6 +28,9 @@ bool is_interactive = false;
 int pending_key = -1;  // a key found by polling, not yet taken
 // A byte read ahead from a standard input that cannot seek back (a pipe).
 int read_ahead = -1;
+// Set once standard input has ended: it stays ended, and a report that looks
+// for a key after every line need not ask the system each time.
+bool input_ended = false;
 
 // The next byte of standard input, or -1 at its end.
 int next_byte() {
@@ -36,11 +39,13 @@ int next_byte() {
     read_ahead = -1;
     return b;
   }
+  if (input_ended) return -1;
   unsigned char b;
   for (;;) {
     ssize_t n = read(0, &b, 1);
     if (n == 1) return b;
     if (n < 0 && errno == EINTR) continue;
+    input_ended = true;
     return -1;
   }
 }
