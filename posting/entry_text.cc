@@ -10,21 +10,36 @@
 #include "common/values.h"
 #include "posting/posting_state.h"
 
-std::string mid(const std::string& text, int start, int count) {
+std::string_view mid_view(std::string_view text, int start, int count) {
   const int length = static_cast<int>(text.size());
   if (start < 1) {
     count += start - 1;
     start = 1;
   }
-  if (count <= 0 || start > length) return "";
+  if (count <= 0 || start > length) return {};
   return text.substr(start - 1, std::min(count, length - start + 1));
 }
 
-int whole_number(const std::string& text) {
+std::string mid(const std::string& text, int start, int count) {
+  return std::string(mid_view(text, start, count));
+}
+
+int whole_number(std::string_view text) {
+  // The record header's fields are plain digits: read them directly.
+  if (!text.empty() && text.size() <= 4 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int value = 0;
+    for (char c : text) value = value * 10 + (c - '0');
+    return value;
+  }
   const Decimal value = parse_number(text);
   if (value > Decimal(32767)) return 32767;
   if (value < Decimal(-32768)) return -32768;
   return value.to_integer();
+}
+
+bool has_code(const std::string& entry, const std::string& code) {
+  return code.size() == std::min<std::size_t>(entry.size(), 4) && entry.compare(0, code.size(), code) == 0;
 }
 
 int code_class(const std::string& code) {
@@ -55,7 +70,9 @@ EntrySplit split_of(const std::string& field) {
 
 }  // namespace
 
-EntryParts entry_parts(const std::string& entry) {
+namespace {
+
+EntryParts read_entry_parts(const std::string& entry) {
   EntryParts parts;
   parts.date = mid(entry, 9, 8);
   parts.kind = mid(entry, 17, 1);
@@ -72,4 +89,20 @@ EntryParts entry_parts(const std::string& entry) {
   std::string field;
   while (next_field(entry, at, field) && !field.empty()) parts.splits.push_back(split_of(field));
   return parts;
+}
+
+}  // namespace
+
+// The ledger lists an entry and the posting run then posts the same entry:
+// its parts are read once.
+const EntryParts& entry_parts(const std::string& entry) {
+  static std::string last_entry;
+  static EntryParts last_parts;
+  static bool any = false;
+  if (!any || entry != last_entry) {
+    last_parts = read_entry_parts(entry);
+    last_entry = entry;
+    any = true;
+  }
+  return last_parts;
 }

@@ -5,6 +5,8 @@
 // each entry is read again from the transaction file when its turn comes.
 // The table of keys grows with the file, so a transaction file of any size
 // is listed and posted whole.
+#include <utility>
+
 #include "common/fatal.h"
 #include "common/print.h"
 #include "common/record_file.h"
@@ -15,8 +17,12 @@
 namespace {
 
 std::string sort_key(const std::string& entry) {
-  return mid(entry, 15, 2) + mid(entry, 9, 2) + mid(entry, 12, 2) + mid(entry, 17, 5) +
-         mid(entry, 1, 3) + mid(entry, 4, 2);
+  std::string key;
+  key.reserve(16);
+  for (auto [start, count] : {std::pair{15, 2}, {9, 2}, {12, 2}, {17, 5}, {1, 3}, {4, 2}}) {
+    key += mid_view(entry, start, count);
+  }
+  return key;
 }
 
 // Cuts the entries of one record's text from the front and keeps a key for
@@ -97,12 +103,12 @@ std::string fetch_entry(int record_no, int entry_no) {
     held_record_no = record_no;
   }
   int p = 1;
-  for (int k = 1; k <= entry_no - 1; ++k) p += whole_number(mid(held_record, p + 5, 3));
-  return mid(held_record, p, whole_number(mid(held_record, p + 5, 3)));
+  for (int k = 1; k <= entry_no - 1; ++k) p += whole_number(mid_view(held_record, p + 5, 3));
+  return mid(held_record, p, whole_number(mid_view(held_record, p + 5, 3)));
 }
 
 void list_entry(int item_no, const std::string& entry) {
-  const EntryParts parts = entry_parts(entry);
+  const EntryParts& parts = entry_parts(entry);
   if (parts.kind == "X") {
     print_items({item_no, comma, "RECORD DELETED"});
     next_line();

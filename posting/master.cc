@@ -68,7 +68,7 @@ Decimal read_group(int group_class, int month, AmountOf amount_of) {
     const MasterRecord record = next_record();
     const std::string number = record.code.substr(0, 3);
     int place = i;
-    while (place <= count && account_code(accounts[place]) != record.code) ++place;
+    while (place <= count && !has_code(accounts[place], record.code)) ++place;
     if (place > count) {
       const int record_class = code_class(record.code);
       bool opens_later = later_group(record_class, group_class, month);

@@ -22,9 +22,9 @@ void posting_run() {
   new_page();
   for (int item_no = 1; item_no <= entry_key_count; ++item_no) {
     const std::string& key = entry_keys[item_no];
-    const int record_no = whole_number(mid(key, 12, 3));
+    const int record_no = whole_number(mid_view(key, 12, 3));
     if (record_no <= 0) continue;
-    const std::string entry = fetch_entry(record_no, whole_number(mid(key, 15, 2)));
+    const std::string entry = fetch_entry(record_no, whole_number(mid_view(key, 15, 2)));
     list_entry(item_no, entry);
     post_entry(entry);
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/library_state.h"
@@ -48,10 +49,13 @@ struct EntryParts {
 // Characters `start` (from 1) to `start` + `count` - 1 of `text`, as far as
 // the text reaches; "" when the range lies outside it.
 std::string mid(const std::string& text, int start, int count);
+std::string_view mid_view(std::string_view text, int start, int count);
 // Whole number of a short text (a month, a record number): its value
 // rounded to an integer, held within -32768..32767.
-int whole_number(const std::string& text);
-EntryParts entry_parts(const std::string& entry);
+int whole_number(std::string_view text);
+const EntryParts& entry_parts(const std::string& entry);
+// True when the account code of `entry` (its first 4 characters) is `code`.
+bool has_code(const std::string& entry, const std::string& code);
 // The class digit of an account code: 1 to 5, or 0 for anything else.
 int code_class(const std::string& code);
 
