@@ -67,7 +67,11 @@ void start() {
     print_line(step_marker);
     print_line(ledger_record);
   }
-  file_close_all();
+  try {
+    file_close_all();
+  } catch (const RunTimeError&) {
+    // A file that cannot be written now stays as it was on disk.
+  }
   stop_program(1);
 }
 

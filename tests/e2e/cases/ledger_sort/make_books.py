@@ -14,8 +14,9 @@ import os
 import random
 from decimal import Decimal
 
-from books import (Entry, chart_file, company_file, general_ledger, master_file,
-                   master_records_of, run_parameters, transaction_file, work_file, write)
+from books import (Entry, chart_file, company_file, fixed_file, general_ledger, master_file,
+                   master_records_of, run_parameters, sequential_file, transaction_file,
+                   work_file, write)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -139,10 +140,69 @@ def expected_ledger(records):
                           COMPANY, REPORT_DATE)
 
 
+# ---- Entries no transaction entry writes ----
+
+def headed(record_no, entry_no, entry, length=None):
+    """An entry's text with its record header; `length` replaces the true
+    length field."""
+    body = entry.body()
+    return "%03d%02d" % (record_no, entry_no) + (length or "%03d" % (8 + len(body))) + body
+
+
+GOOD_A = Entry("C", "01/03/85", "GOOD ONE", "10.00", [("510 ", "10.00")], check_no="201")
+NOT_REACHED = Entry("D", "01/03/85", "NOT REACHED", "", [("100 ", "1.00"), ("400 ", "1.00")])
+GOOD_D = Entry("D", "01/04/85", "GOOD TWO", "", [("100 ", "20.00"), ("400 ", "20.00")])
+TOO_LONG = Entry("C", "01/05/85", "TOO LONG", "5.00",
+                 [("510 ", "5.00"), ("520 ", "123456789012.50")], check_no="202")
+GOOD_G = Entry("P", "01/06/85", "GOOD THREE", "", [("500 ", "7.00"), ("510 ", "-7.00")])
+BAD_LINES = [
+    # The second entry's length is not a number: the third is not reached.
+    headed(1, 1, GOOD_A) + headed(1, 2, GOOD_A, "ABC") + headed(1, 3, NOT_REACHED),
+    # The second entry would give a record of 25 characters: neither it nor
+    # the entry after it gives any record.
+    headed(2, 1, GOOD_D) + headed(2, 2, TOO_LONG) + headed(2, 3, NOT_REACHED),
+    headed(3, 1, GOOD_G),
+    # A length of 0 at the start of a line: nothing of the line.
+    headed(4, 1, NOT_REACHED, "000"),
+]
+BAD_LINE_RECORDS = GOOD_A.sort_records() + GOOD_D.sort_records() + GOOD_G.sort_records()
+
+# An amount beyond the range of the system's numbers: a run-time error while
+# the general ledger prints it.
+HUGE = [
+    Entry("D", "03/01/85", "SALE", "", [("100 ", "5.00"), ("400 ", "5.00")]),
+    Entry("P", "03/02/85", "FOREIGN FILE", "", [("520 ", "9E99"), ("530 ", "1.00")]),
+]
+
+
 def main():
     for name in ("year_ledger_printer", "first_page_work_files", "esc_during_output",
-                 "master_not_found", "pause_between_pages"):
+                 "master_not_found", "master_not_found_esc", "pause_between_pages",
+                 "no_transactions", "short_master"):
         small_case(name)
+    write(os.path.join(HERE, "pause_between_pages", "printer"),
+          b"\r\n".join(expected_ledger(gathered(SMALL_FILES)).split(b"\r\n")[:66]) + b"\r\n")
+    write(os.path.join(HERE, "master_not_found", "printer"), expected_ledger(gathered(SMALL_FILES)))
+    write(os.path.join(HERE, "master_not_found_esc", "printer"), b"")
+    write(os.path.join(HERE, "no_transactions", "after", "SORT1.$$$"), work_file([], True))
+    write(os.path.join(HERE, "short_master", "after", "SORT1.$$$"),
+          work_file(sorted(gathered(SMALL_FILES)), True))
+    # The master file ends after the liabilities.
+    short = master_file(CHART[:2], BALANCES, {})
+    write(os.path.join(HERE, "short_master", "before", "START.MRF"), short)
+
+    small_case("def_file_missing")
+    os.remove(os.path.join(HERE, "def_file_missing", "before", "ACME.DEF"))
+    small_case("run_parameters_missing")
+    os.remove(os.path.join(HERE, "run_parameters_missing", "before", "ZQ-.DEF"))
+
+    small_case("bad_entries", {})
+    write(os.path.join(HERE, "bad_entries", "before", "TRBAD.85"),
+          fixed_file([[line] for line in BAD_LINES], 255))
+    write(os.path.join(HERE, "bad_entries", "after", "SORT1.$$$"),
+          work_file(sorted(BAD_LINE_RECORDS), True))
+
+    small_case("fatal_error_report", {"TRHUGE.85": HUGE})
     folder = os.path.join(HERE, "first_page_work_files")
     write(os.path.join(folder, "after", "SORT1.$$$"),
           work_file(sorted(gathered(SMALL_FILES)), True))
