@@ -203,6 +203,18 @@ def main():
           work_file(sorted(BAD_LINE_RECORDS), True))
 
     small_case("fatal_error_report", {"TRHUGE.85": HUGE})
+
+    # A damaged master file whose record for the last expense account has an
+    # empty account code, read after the last ledger record.
+    small_case("master_empty_code", {})
+    records = master_records_of(CHART, BALANCES, MONTHS)
+    records[-1] = ("", Decimal(5))
+    rest = [[code, amount] for code, amount in records]
+    later = [[e[:4], Decimal(0)] for _ in range(11) for entries in CHART[3:] for e in entries]
+    write(os.path.join(HERE, "master_empty_code", "before", "START.MRF"),
+          sequential_file(rest + later))
+    write(os.path.join(HERE, "master_empty_code", "printer"),
+          general_ledger(CHART, records, [], COMPANY, REPORT_DATE))
     folder = os.path.join(HERE, "first_page_work_files")
     write(os.path.join(folder, "after", "SORT1.$$$"),
           work_file(sorted(gathered(SMALL_FILES)), True))
