@@ -49,8 +49,6 @@ void show_menu() {
   print_line("F10 END NO CHANGES");
 }
 
-void write_setup_run_parameters() { write_run_parameters(4); }
-
 // F1 after the start questions were left with ESC: the accounting files
 // are asked now.  An existing company's record is read and shown in the
 // menu before anything is written over it; a new company's file is created
@@ -79,7 +77,7 @@ void update_and_end() {
   company_file_open = false;
   if (write_new_chart) write_chart();
   clear_screen();
-  write_setup_run_parameters();
+  write_run_parameters(4);
   file_close_all();
   run_program("ZQ-MENU.EXE");
 }
@@ -89,9 +87,20 @@ void update_and_end() {
   clear_screen();
   accounting_drive.clear();
   accounting_file.clear();
-  write_setup_run_parameters();
+  write_run_parameters(4);
   file_close_all();
   stop_program(0);
+}
+
+// Items 1-5: one company field, asked on a cleared screen.
+void ask_company_field(int item) {
+  const CompanyField& field = company_fields[item];
+  clear_screen();
+  locate(12, 0);
+  print_line(field.prompt);
+  field_max = field.width;
+  read_field();
+  *field.value = field_text;
 }
 
 void change_company_field_1() { ask_company_field(1); }
@@ -126,16 +135,6 @@ void menu_pass() {
 }
 
 }  // namespace
-
-void ask_company_field(int item) {
-  const CompanyField& field = company_fields[item];
-  clear_screen();
-  locate(12, 0);
-  print_line(field.prompt);
-  field_max = field.width;
-  read_field();
-  *field.value = field_text;
-}
 
 void ask_company_fields() {
   for (int item = 1; item <= 5; ++item) ask_company_field(item);

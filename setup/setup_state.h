@@ -45,8 +45,7 @@ bool open_company_file();
 
 // ---- The set-up menu (setup_menu.cc) ----
 [[noreturn]] void setup_menu_loop();
-void ask_company_field(int item);  // menu items 1-5
-void ask_company_fields();         // all five, for a new company
+void ask_company_fields();  // all five, for a new company
 
 // ---- Chart-of-accounts entry (chart_entry.cc) ----
 void enter_chart();
