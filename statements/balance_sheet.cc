@@ -123,8 +123,8 @@ void print_balance_totals() {
   next_line();
   print_double_rule();
   out_of_balance = total_assets - total_liabilities - total_equity;
-  static const Decimal threshold = parse_number("0.005");
-  if (out_of_balance.abs() > threshold) {
+  // A difference of exactly 0.005 is not reported.
+  if (out_of_balance.abs() > zero_threshold()) {
     print_items({tab(1), "ACCOUNTS OUT OF BALANCE BY ", tab(60), amount_text(out_of_balance)});
     next_line();
   }

@@ -6,10 +6,12 @@
 #include "common/print.h"
 #include "common/report_frame.h"
 
-bool is_zero_amount(Decimal amount) {
+const Decimal& zero_threshold() {
   static const Decimal threshold = parse_number("0.005");
-  return amount.abs() < threshold;
+  return threshold;
 }
+
+bool is_zero_amount(Decimal amount) { return amount.abs() < zero_threshold(); }
 
 std::string amount_text(Decimal amount) { return format_picture(amount_picture, amount); }
 

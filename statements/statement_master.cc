@@ -17,8 +17,6 @@
 
 namespace {
 
-int record_number = 0;  // records read so far
-
 // The account number and contra mark of a code, without a blank contra mark.
 std::string shown_code(const std::string& code) {
   std::string shown = code;
@@ -44,8 +42,8 @@ std::string description(int account_class, const std::string& entry) {
                         description(account_class, entry);
   if (month > 0) account += ", MONTH " + std::to_string(month);
   print_line(account);
-  print_items({"IS RECORD", record_number, "OF THE MASTER FILE, WHICH HOLDS ACCOUNT " +
-                                               shown_code(code_read)});
+  print_items({"IS RECORD", master_record_number,
+               "OF THE MASTER FILE, WHICH HOLDS ACCOUNT " + shown_code(code_read)});
   print_items({});
   print_line("NO STATEMENTS PRINTED.  PRESS ANY KEY TO RETURN TO THE MENU");
   field_max = 1;
@@ -58,7 +56,7 @@ Decimal read_amount(int account_class, const std::string& entry, int month) {
   std::string code;
   Decimal amount;
   read_items(master_file_no, {&code, &amount});
-  ++record_number;
+  ++master_record_number;
   if (code != account_code(entry)) report_mismatch(account_class, entry, month, code);
   return amount;
 }
@@ -80,7 +78,7 @@ void read_month(int account_class, int month) {
 }  // namespace
 
 void read_statement_master() {
-  record_number = 0;
+  master_record_number = 0;
   file_open(accounting_name(".MRF"), 0, master_file_no);
   for (int account_class = 1; account_class <= 3; ++account_class) read_balances(account_class);
   for (int month = 1; month <= 12; ++month) {

@@ -34,6 +34,7 @@ inline Decimal net_income;
 inline int retained_account = 0;  // equity position of the first type "R" account, 0 = none
 
 // ---- The master file (statement_master.cc) ----
+inline int master_record_number = 0;  // master records read so far
 // Reads the master file into the amount tables, record by record in chart
 // order.  A record whose account code is not the chart's account at that
 // place ends the program with a message naming that account.
@@ -46,7 +47,9 @@ void profit_and_loss();
 [[noreturn]] void finish_statements();
 
 // ---- Shared by both statements (statement_lines.cc) ----
-// An amount counts as zero when its absolute value is below 0.005.
+// The zero threshold 0.005: an amount counts as zero when its absolute
+// value is below it.
+const Decimal& zero_threshold();
 bool is_zero_amount(Decimal amount);
 // The amount in the statements' picture.
 std::string amount_text(Decimal amount);
