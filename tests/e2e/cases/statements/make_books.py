@@ -220,8 +220,9 @@ def over_threshold_books():
 
 def empty_group_books():
     """Groups without accounts or with only zero balances, an asset and a
-    liability whose type fits no group, no revenue or expense accounts, and
-    no company definition file."""
+    liability whose type fits no group, a liability with the contra mark
+    (printed at column 5 like every liability), no revenue or expense
+    accounts, and no company definition file."""
     books = Books(date="")
     books.company = None
     (books
@@ -229,6 +230,7 @@ def empty_group_books():
         .account("150 FEQUIPMENT", 0)
         .account("170 IGOODWILL", 0)
         .account("180 XSUSPENSE", "75")
+        .account("210ASCONTRA MARKED LIABILITY", "20")
         .account("290 XODD LIABILITY", "10")
         .account("310  CAPITAL STOCK", 0)
         .account("320 RRETAINED EARNINGS", 0))
