@@ -110,28 +110,31 @@ def make_books(folder, rng):
     return chart, entries, b.master(chart, *posted)
 
 
-def run_once(bin_dir, books, printer, keys):
-    """One whole run of ZQ-POSTG under /usr/bin/time, which reports the
-    process's peak memory (a child forked from this script would inherit the
-    script's own memory in its count).  Returns the wall time in seconds
-    (the time program's start included), the peak in KB and the exit
-    status."""
+def run_once(bin_dir, books, printer, keys, measure_memory=False):
+    """One whole run of ZQ-POSTG.  Returns the wall time in milliseconds from
+    starting the process to its end, the peak memory in KB (0 unless asked
+    for) and the exit status.  The peak is taken in a run under /usr/bin/time
+    (a child of this script would count the script's own memory as well), and
+    that run is not timed: the time program's start would be in its figure."""
     for path in (printer, os.path.join(books, "BENCH.NMF"), os.path.join(books, "BENCH.CUR")):
         if os.path.exists(path):
             os.remove(path)
     env = dict(os.environ, ZQ_PRINTER=printer)
     env.pop("ZQ_SCREEN", None)
     report = os.path.join(books, "..", "time.out")
+    command = [os.path.join(bin_dir, "ZQ-POSTG")]
+    if measure_memory:
+        command = ["/usr/bin/time", "-o", report, "-f", "%M"] + command
     with open(keys, "rb") as stdin:
         start = time.perf_counter()
-        done = subprocess.run(["/usr/bin/time", "-o", report, "-f", "%M %x",
-                               os.path.join(bin_dir, "ZQ-POSTG")],
-                              stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              cwd=books, env=env)
-        elapsed = time.perf_counter() - start
-    with open(report) as f:
-        peak, status = f.read().split()[-2:]
-    return elapsed, int(peak), int(status) if done.returncode == 0 else done.returncode
+        done = subprocess.run(command, stdin=stdin, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, cwd=books, env=env)
+        elapsed = (time.perf_counter() - start) * 1000
+    peak = 0
+    if measure_memory:
+        with open(report) as f:
+            peak = int(f.read().split()[-1])
+    return elapsed, peak, done.returncode
 
 
 def main():
@@ -156,7 +159,7 @@ def main():
               (sum(len(c) for c in chart), len(entries), trf))
 
         printer = os.path.join(work, "PRINTER.OUT")
-        elapsed, rss, code = run_once(bin_dir, books, printer, keys)
+        elapsed, rss, code = run_once(bin_dir, books, printer, keys, measure_memory=True)
         with open(os.path.join(books, "BENCH.NMF"), "rb") as f:
             nmf = f.read()
         with open(os.path.join(books, "BENCH.CUR"), "rb") as f:
@@ -172,14 +175,15 @@ def main():
 
         times, peaks = [], []
         for _ in range(runs):
-            elapsed, rss, code = run_once(bin_dir, books, printer, keys)
-            times.append(elapsed * 1000)
+            elapsed, _, code = run_once(bin_dir, books, printer, keys)
+            times.append(elapsed)
+            _, rss, code_again = run_once(bin_dir, books, printer, keys, measure_memory=True)
             peaks.append(rss / 1024)
-            if code != 0:
-                sys.exit("run ended with status %d" % code)
-        print("%d runs: wall time min %.1f ms, median %.1f ms, max %.1f ms" %
+            if code != 0 or code_again != 0:
+                sys.exit("run ended with status %d" % (code or code_again))
+        print("%d runs: wall time min %.1f ms, median %.1f ms, max %.1f ms (goal: at most 20 ms)" %
               (runs, min(times), statistics.median(times), max(times)))
-        print("peak memory (max RSS): %.2f MB" % max(peaks))
+        print("peak memory (max RSS): %.2f MB (goal: at most 5 MB)" % max(peaks))
     finally:
         shutil.rmtree(work)
 

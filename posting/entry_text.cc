@@ -51,44 +51,45 @@ namespace {
 
 // The text from `at` (0-based) up to the next "*", and `at` moved past that
 // "*".  False when no "*" follows: the field is not complete.
-bool next_field(const std::string& entry, std::size_t& at, std::string& field) {
+bool next_field(std::string_view entry, std::size_t& at, std::string_view& field) {
   if (at > entry.size()) return false;
   const std::size_t star = entry.find('*', at);
-  if (star == std::string::npos) return false;
+  if (star == std::string_view::npos) return false;
   field = entry.substr(at, star - at);
   at = star + 1;
   return true;
 }
 
-EntrySplit split_of(const std::string& field) {
+EntrySplit split_of(std::string_view field) {
   EntrySplit split;
   split.code = field.substr(0, 4);
   const std::size_t equals = field.find('=');
-  if (equals != std::string::npos) split.amount = parse_number(field.substr(equals + 1));
+  if (equals != std::string_view::npos) split.amount = parse_number(field.substr(equals + 1));
   return split;
 }
 
-}  // namespace
-
-namespace {
-
-EntryParts read_entry_parts(const std::string& entry) {
-  EntryParts parts;
-  parts.date = mid(entry, 9, 8);
-  parts.kind = mid(entry, 17, 1);
+// Reads the entry into `parts`, whose tables are reused.
+void read_entry_parts(std::string_view entry, EntryParts& parts) {
+  parts.date = mid_view(entry, 9, 8);
+  parts.kind = mid_view(entry, 17, 1);
+  parts.check_no.clear();
+  parts.check_account.clear();
+  parts.memorandum.clear();
+  parts.amount_text.clear();
+  parts.splits.clear();
   std::size_t at = std::min<std::size_t>(17, entry.size());
-  std::string check_part;
-  if (!next_field(entry, at, check_part)) return parts;
+  std::string_view field;
+  if (!next_field(entry, at, field)) return;
   if (parts.kind == "C") {
-    const std::size_t tilde = check_part.find('~');
-    parts.check_no = check_part.substr(0, tilde);
-    if (tilde != std::string::npos) parts.check_account = mid(entry, 18 + static_cast<int>(tilde) + 1, 4);
+    const std::size_t tilde = field.find('~');
+    parts.check_no = field.substr(0, tilde);
+    if (tilde != std::string_view::npos) parts.check_account = mid_view(entry, 18 + static_cast<int>(tilde) + 1, 4);
   }
-  if (!next_field(entry, at, parts.memorandum)) return parts;
-  if (!next_field(entry, at, parts.amount_text)) return parts;
-  std::string field;
+  if (!next_field(entry, at, field)) return;
+  parts.memorandum = field;
+  if (!next_field(entry, at, field)) return;
+  parts.amount_text = field;
   while (next_field(entry, at, field) && !field.empty()) parts.splits.push_back(split_of(field));
-  return parts;
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ const EntryParts& entry_parts(const std::string& entry) {
   static EntryParts last_parts;
   static bool any = false;
   if (!any || entry != last_entry) {
-    last_parts = read_entry_parts(entry);
+    read_entry_parts(entry, last_parts);
     last_entry = entry;
     any = true;
   }

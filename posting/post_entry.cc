@@ -7,7 +7,7 @@
 // out of the books rather than posted in part: an entry whose month is not
 // 1 to 12 posts nothing at all, and a split whose class digit is not 1 to 5
 // posts nothing.  The ledger still lists both as they stand.
-#include <map>
+#include <unordered_map>
 #include <string_view>
 
 #include "common/chart.h"
@@ -18,7 +18,7 @@ namespace {
 // For each class, the positions of the accounts of each account code, in
 // chart order (a code may stand more than once).  Built at the first entry;
 // the chart does not change during a run.
-std::map<std::string, std::vector<int>> code_positions[6];
+std::unordered_map<std::string, std::vector<int>> code_positions[6];
 bool positions_built = false;
 
 void build_code_positions() {
