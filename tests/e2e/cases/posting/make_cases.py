@@ -270,9 +270,66 @@ def all_deleted_case():
     b.write(after, "ACME.CUR", data)
 
 
+def two_entries_case():
+    """Exactly two entries, the second dated before the first."""
+    entries = [ENTRIES[19], ENTRIES[1]]  # 02/28 and then 02/03
+    before = os.path.join(case("post_two_entries"), "before")
+    common_books(before)
+    b.write(before, "ACME.ACT", b.chart(*CHART))
+    b.write(before, "ACME.MRF", b.master(CHART, OPENING, OPENING_MONTHS))
+    b.write(before, "ACME.TRF", b.transaction_file([b.entry_body(*e) for e in entries]))
+    # 100: 5500 + 640 + 1200 = 7340; 400 in February: 640 + 1200 = 1840.
+    data = b.master(CHART, dict(OPENING, **{"100 ": 7340}), {**OPENING_MONTHS, ("400 ", 2): 1840})
+    after = os.path.join(case("post_two_entries"), "after")
+    b.write(after, "ACME.NMF", data)
+    b.write(after, "ACME.CUR", data)
+
+
+def many_entries_case():
+    """More entries than the 1,500 places of the old key table: 1,600 entries
+    of every kind over the whole year.  The expected balances come from the
+    entries posted here, independently of the program."""
+    import random
+    from decimal import Decimal
+    rng = random.Random(1600)
+    codes = [[e[:4] for e in c] for c in CHART]
+    entries = []
+    for k in range(1600):
+        date = "%02d/%02d/85" % (rng.randint(1, 12), rng.randint(1, 28))
+        kind = rng.choice("CCDPX")
+        splits = [(rng.choice(codes[rng.randint(0, 4)]), "%d.%02d" % (rng.randint(0, 500), rng.randint(0, 99)))
+                  for _ in range(rng.randint(1, 3))]
+        check = "%d~%s" % (1000 + k, rng.choice(["100 ", "105 "])) if kind == "C" else ""
+        amount = "%d.%02d" % (rng.randint(1, 900), rng.randint(0, 99)) if kind == "C" else "0"
+        entries.append((date, kind, check, "ENTRY %d" % k, amount, splits))
+    balances = {k: Decimal(v) for k, v in OPENING.items()}
+    months = {k: Decimal(v) for k, v in OPENING_MONTHS.items()}
+    for date, kind, check, _, amount, splits in entries:
+        if kind == "X":
+            continue
+        month = int(date[:2])
+        if kind == "C":
+            account = check.split("~")[1]
+            balances[account] = balances.get(account, 0) - Decimal(amount)
+        for code, value in splits:
+            if code[0] in "123":
+                balances[code] = balances.get(code, 0) + Decimal(value)
+            else:
+                months[(code, month)] = months.get((code, month), 0) + Decimal(value)
+    before = os.path.join(case("post_many_entries"), "before")
+    common_books(before)
+    b.write(before, "ACME.ACT", b.chart(*CHART))
+    b.write(before, "ACME.MRF", b.master(CHART, OPENING, OPENING_MONTHS))
+    b.write(before, "ACME.TRF", b.transaction_file([b.entry_body(*e) for e in entries]))
+    data = b.master(CHART, balances, months)
+    after = os.path.join(case("post_many_entries"), "after")
+    b.write(after, "ACME.NMF", data)
+    b.write(after, "ACME.CUR", data)
+
+
 if __name__ == "__main__":
     for name in ("post_printer", "post_busy_keys", "post_pauses_esc_lists", "post_screen",
-                 "ledger_esc"):
+                 "ledger_esc", "ledger_esc_at_pause"):
         main_books(name)
         posted_after(name)
     # The current-balances file that the main program left before the run;
@@ -282,6 +339,9 @@ if __name__ == "__main__":
     b.write(os.path.join(case("ledger_esc"), "after"), "ACME.CUR",
             b.master(CHART, OPENING, OPENING_MONTHS))
     os.remove(os.path.join(case("ledger_esc"), "after", "ACME.NMF"))
+    for name in ("NMF", "CUR"):
+        os.remove(os.path.join(case("ledger_esc_at_pause"), "after", "ACME." + name))
+    os.rmdir(os.path.join(case("ledger_esc_at_pause"), "after"))
     # Without the company definition and with a run mode other than 1 or 2.
     main_books("post_no_company_mode_7", mode=7, with_company=False)
     posted_after("post_no_company_mode_7")
@@ -290,3 +350,5 @@ if __name__ == "__main__":
     realign_cases()
     odd_entries_case()
     all_deleted_case()
+    two_entries_case()
+    many_entries_case()
