@@ -94,16 +94,11 @@ void read_entry_parts(std::string_view entry, EntryParts& parts) {
 
 }  // namespace
 
-// The ledger lists an entry and the posting run then posts the same entry:
-// its parts are read once.
 const EntryParts& entry_parts(const std::string& entry) {
-  static std::string last_entry;
-  static EntryParts last_parts;
-  static bool any = false;
-  if (!any || entry != last_entry) {
-    read_entry_parts(entry, last_parts);
-    last_entry = entry;
-    any = true;
+  if (!entry_parsed || entry != parsed_entry) {
+    read_entry_parts(entry, parsed_parts);
+    parsed_entry = entry;
+    entry_parsed = true;
   }
-  return last_parts;
+  return parsed_parts;
 }

@@ -26,15 +26,6 @@
 
 namespace {
 
-struct MasterRecord {
-  std::string code;
-  Decimal amount;
-};
-
-// A record read but left for the next group.
-bool record_waiting = false;
-MasterRecord waiting_record;
-
 MasterRecord next_record() {
   if (record_waiting) {
     record_waiting = false;
@@ -55,12 +46,12 @@ bool later_group(int record_class, int group_class, int month) {
   return group_class == 4 || month < 12;
 }
 
-// Reads one group of records into the accounts' amounts through
-// `amount_of(i)`; returns the sum placed.
-template <typename AmountOf>
-Decimal read_group(int group_class, int month, AmountOf amount_of) {
+// Reads one group of records into `group_amounts` (positions 1 to the
+// class's count); returns the sum placed.
+Decimal read_group(int group_class, int month) {
   const std::vector<std::string>& accounts = class_accounts(group_class);
   const int count = class_count(group_class);
+  group_amounts.assign(count + 1, Decimal(0));
   Decimal placed = 0;
   std::string previous_number;
   int i = 1;
@@ -81,11 +72,9 @@ Decimal read_group(int group_class, int month, AmountOf amount_of) {
       }
       record_waiting = true;
       waiting_record = record;
-      for (; i <= count; ++i) amount_of(i) = 0;
       break;
     }
-    for (; i < place; ++i) amount_of(i) = 0;
-    amount_of(place) = record.amount;
+    group_amounts[place] = record.amount;
     placed += record.amount;
     previous_number = number;
     i = place + 1;
@@ -94,13 +83,16 @@ Decimal read_group(int group_class, int month, AmountOf amount_of) {
 }
 
 void read_balances(int account_class) {
+  read_group(account_class, 0);
   std::vector<Decimal>& balances = class_balances(account_class);
-  read_group(account_class, 0, [&](int i) -> Decimal& { return balances[i]; });
+  for (int i = 1; i <= class_count(account_class); ++i) balances[i] = group_amounts[i];
 }
 
 Decimal read_month(int account_class, int month) {
+  const Decimal placed = read_group(account_class, month);
   std::vector<MonthAmounts>& amounts = class_amounts(account_class);
-  return read_group(account_class, month, [&](int i) -> Decimal& { return amounts[i][month]; });
+  for (int i = 1; i <= class_count(account_class); ++i) amounts[i][month] = group_amounts[i];
+  return placed;
 }
 
 void write_records(int file_no) {

@@ -7,19 +7,12 @@
 // out of the books rather than posted in part: an entry whose month is not
 // 1 to 12 posts nothing at all, and a split whose class digit is not 1 to 5
 // posts nothing.  The ledger still lists both as they stand.
-#include <unordered_map>
 #include <string_view>
 
 #include "common/chart.h"
 #include "posting/posting_state.h"
 
 namespace {
-
-// For each class, the positions of the accounts of each account code, in
-// chart order (a code may stand more than once).  Built at the first entry;
-// the chart does not change during a run.
-std::unordered_map<std::string, std::vector<int>> code_positions[6];
-bool positions_built = false;
 
 void build_code_positions() {
   for (int account_class = 1; account_class <= 5; ++account_class) {
@@ -28,7 +21,7 @@ void build_code_positions() {
       code_positions[account_class][accounts[i].substr(0, 4)].push_back(i);
     }
   }
-  positions_built = true;
+  code_positions_built = true;
 }
 
 // The first asset account, in chart order, whose number (the first three
@@ -59,7 +52,7 @@ void post_split(const EntrySplit& split, int month) {
 }  // namespace
 
 void post_entry(const std::string& entry) {
-  if (!positions_built) build_code_positions();
+  if (!code_positions_built) build_code_positions();
   const EntryParts& parts = entry_parts(entry);
   if (parts.kind == "X") return;
   const int month = whole_number(mid_view(entry, 9, 2));

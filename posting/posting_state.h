@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/library_state.h"
@@ -20,6 +21,15 @@ inline constexpr int master_file_no = 3;       // master file, then the files wr
 inline Decimal revenue_total;  // every revenue amount read, all accounts and months
 inline Decimal expense_total;  // every expense amount read
 
+// ---- Reading the master file (master.cc) ----
+struct MasterRecord {
+  std::string code;
+  Decimal amount;
+};
+inline std::vector<Decimal> group_amounts;  // one group's amounts, positions 1..count
+inline bool record_waiting = false;         // a record read but left for the next group
+inline MasterRecord waiting_record;
+
 // ---- The transaction ledger ----
 // One 16-character sort key per transaction entry: year, month, day, the
 // kind and the four characters after it, record number, entry number.
@@ -28,11 +38,19 @@ inline int entry_key_count = 0;
 inline std::string held_record;  // text of the record fetch_entry read last
 inline int held_record_no = 0;   // its number; 0 = no record held
 
+// ---- Posting (post_entry.cc) ----
+// For each class, the positions of the accounts of each account code, in
+// chart order (a code may stand more than once); built at the first entry.
+inline std::unordered_map<std::string, std::vector<int>> code_positions[6];
+inline bool code_positions_built = false;
+
 // ---- Balance lists ----
 inline std::vector<Decimal> ytd_revenue;  // per revenue account, months listed
 inline std::vector<Decimal> ytd_expense;  // per expense account, months listed
 
 // ---- The parts of one transaction entry (entry_text.cc) ----
+// The ledger lists an entry and the posting run then posts the same entry:
+// its parts are read once, for the entry last asked for.
 struct EntrySplit {
   std::string code;  // account code, 4 characters
   Decimal amount;    // signed on the account's normal side
@@ -46,6 +64,9 @@ struct EntryParts {
   std::string amount_text;
   std::vector<EntrySplit> splits;
 };
+inline std::string parsed_entry;  // the entry whose parts parsed_parts holds
+inline EntryParts parsed_parts;
+inline bool entry_parsed = false;
 // Characters `start` (from 1) to `start` + `count` - 1 of `text`, as far as
 // the text reaches; "" when the range lies outside it.
 std::string mid(const std::string& text, int start, int count);
