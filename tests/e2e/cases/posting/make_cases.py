@@ -339,6 +339,11 @@ if __name__ == "__main__":
     b.write(os.path.join(case("ledger_esc"), "after"), "ACME.CUR",
             b.master(CHART, OPENING, OPENING_MONTHS))
     os.remove(os.path.join(case("ledger_esc"), "after", "ACME.NMF"))
+    # From the main menu: the menu writes the run parameters with the date
+    # typed and run mode 1, then the posting run writes its files.
+    main_books("from_menu", date="01/01/85")
+    posted_after("from_menu")
+    b.write(os.path.join(case("from_menu"), "after"), "ZQ-.DEF", b.run_parameters("A:", "ACME", "02/28/85", 1))
     for name in ("NMF", "CUR"):
         os.remove(os.path.join(case("ledger_esc_at_pause"), "after", "ACME." + name))
     os.rmdir(os.path.join(case("ledger_esc_at_pause"), "after"))
