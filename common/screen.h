@@ -33,6 +33,9 @@ void print_attr(const std::string& text, int attribute);
 void print_reverse(const std::string& text);
 void print_blink(const std::string& text);
 
+// Waits for one key, without echo, and returns its code.
+int wait_key();
+
 // Reads one entry of at most `field_max` characters on row 23 into
 // `field_text`; `last_key` is the key that ended it.
 void read_field();

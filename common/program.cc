@@ -1,0 +1,30 @@
+// Starting, stopping and running programs of the system.
+#include "common/program.h"
+
+#include "common/fatal.h"
+#include "common/record_file.h"
+#include "platform/platform.h"
+
+void start_program(const std::string& program_name, FieldInputMode mode) {
+  platform::start(program_name);
+  field_input_mode = mode;
+}
+
+void run_program(const std::string& program_file) {
+  file_close_all();
+  platform::exec_program(program_file);
+  raise_error("CM");
+}
+
+void stop_program(int status) {
+  try {
+    file_close_all();
+  } catch (const RunTimeError&) {
+    status = 1;
+  }
+  platform::exit_program(status);
+}
+
+std::string today() { return platform::today(); }
+
+void disk_reset() { platform::disk_reset(); }

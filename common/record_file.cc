@@ -1,0 +1,273 @@
+// Record files.  Each open file is held in memory: opening reads the whole
+// file, reading takes fields from that copy, writing changes it.  Closing a
+// file that was written puts its data on disk as a new file beside the old
+// one (".$ZQ" appended to the name), forced to the disk and then renamed over
+// the old file, so that the file on disk is always either the old one or the
+// complete new one.  The data end with code 26, which fills out the last
+// block of 128 bytes.
+#include "common/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+
+#include "common/fatal.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char end_of_data = 26;
+constexpr int block_size = 128;
+
+struct OpenFile {
+  bool open = false;
+  std::string path;
+  int record_length = 0;          // 0: sequential
+  bool end_continuation = false;  // set by on_end_of_file
+  std::string data;               // the data, up to the end-of-data character
+  std::size_t position = 0;       // next byte to read (sequential files)
+  bool written = false;           // data changed since the file was opened
+};
+
+std::array<OpenFile, 21> files;  // file numbers 1..20
+
+OpenFile& file(int file_no) {
+  if (file_no < 1 || file_no > 20 || !files[file_no].open) raise_error("BN");
+  return files[file_no];
+}
+
+// The bytes of a file on disk, up to its first end-of-data character.
+bool read_disk_file(const std::string& path, std::string& data) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  data.clear();
+  char buffer[8192];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
+  std::fclose(f);
+  std::size_t end = data.find(end_of_data);
+  if (end != std::string::npos) data.resize(end);
+  return true;
+}
+
+bool write_all(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Puts the data on disk in place of the old file: the data, then code 26 up
+// to the end of the block (always at least one), written to a new file that
+// replaces the old one only when it is complete.  An empty file stays empty.
+void put_on_disk(const OpenFile& f) {
+  std::string bytes = f.data;
+  if (!bytes.empty()) {
+    std::size_t fill = block_size - bytes.size() % block_size;
+    bytes.append(fill, end_of_data);
+  }
+  std::string temporary = f.path + ".$ZQ";
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) raise_error("DW");
+  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || std::rename(temporary.c_str(), f.path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    raise_error("DW");
+  }
+}
+
+[[noreturn]] void end_reached(const OpenFile& f, int file_no) {
+  if (f.end_continuation) throw EndOfData{file_no};
+  raise_error("EF");
+}
+
+std::string record_text(std::initializer_list<WriteItem> items) {
+  std::string line;
+  bool first = true;
+  for (const WriteItem& item : items) {
+    if (!first) line += ',';
+    first = false;
+    if (auto* s = std::get_if<std::string>(&item.value)) line += '"' + *s + '"';
+    else if (auto* d = std::get_if<Decimal>(&item.value)) line += number_text(*d);
+    else line += std::to_string(std::get<int>(item.value));
+  }
+  return line;
+}
+
+// Reads one field from `data` at `pos`, up to `limit`.  Returns false when
+// the field starts at the end of the data.  `at_line_end` tells whether the
+// field ended at a line end (or at the end of the data).
+struct Field {
+  std::string text;
+  bool quoted = false;
+};
+
+bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bool sequential,
+                Field& field, bool& at_line_end, bool& at_data_end) {
+  if (sequential)
+    while (pos < limit && data[pos] == '\n') ++pos;  // an LF on its own is skipped
+  if (pos >= limit) return false;
+  field = Field{};
+  if (data[pos] == '"') {
+    field.quoted = true;
+    ++pos;
+    while (pos < limit && data[pos] != '"' && data[pos] != '\r') field.text += data[pos++];
+    if (pos < limit && data[pos] == '"') ++pos;
+    while (pos < limit && data[pos] != ',' && data[pos] != '\r') ++pos;  // skipped
+  } else {
+    while (pos < limit && data[pos] != ',' && data[pos] != '\r') field.text += data[pos++];
+  }
+  at_line_end = true;
+  at_data_end = pos >= limit;
+  if (pos < limit && data[pos] == ',') {
+    at_line_end = false;
+    ++pos;
+  } else if (pos < limit && data[pos] == '\r') {
+    ++pos;
+    if (pos < limit && data[pos] == '\n') ++pos;
+  }
+  return true;
+}
+
+void store_field(const Field& field, const ReadTarget& target) {
+  if (auto* s = std::get_if<std::string*>(&target)) {
+    **s = field.text;
+  } else if (auto* d = std::get_if<Decimal*>(&target)) {
+    std::string digits;
+    for (char c : field.text)
+      if (c != ' ') digits += c;
+    **d = parse_number(digits);
+  } else {
+    // An optional sign, then the digits up to the first non-digit.
+    const std::string& t = field.text;
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+    long value = 0;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+      value = value * 10 + (t[i] - '0');
+      if (value > 32768) raise_error("OV");
+    }
+    if (negative) value = -value;
+    if (value > 32767) raise_error("OV");
+    *std::get<int*>(target) = static_cast<int>(value);
+  }
+}
+
+}  // namespace
+
+void file_create(const std::string& name, int record_length, int file_no) {
+  if (file_no < 1 || file_no > 20) raise_error("BN");
+  if (files[file_no].open) raise_error("AO");
+  auto path = platform::file_path(name);
+  if (!path) raise_error("ME");
+  std::remove(path->c_str());
+  int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) raise_error("ME");
+  ::close(fd);
+  files[file_no] = OpenFile{true, *path, record_length, false, {}, 0, false};
+}
+
+void file_open(const std::string& name, int record_length, int file_no) {
+  if (file_no < 1 || file_no > 20) raise_error("BN");
+  if (files[file_no].open) raise_error("AO");
+  auto path = platform::file_path(name);
+  OpenFile f{true, path ? *path : std::string(), record_length, false, {}, 0, false};
+  if (!path || !read_disk_file(*path, f.data)) raise_error("OE");
+  files[file_no] = std::move(f);
+}
+
+void file_close(int file_no) {
+  if (file_no < 1 || file_no > 20 || !files[file_no].open) return;
+  OpenFile f = std::move(files[file_no]);
+  files[file_no] = OpenFile{};
+  if (f.written) put_on_disk(f);
+}
+
+void file_close_all() {
+  for (int n = 1; n <= 20; ++n) file_close(n);
+}
+
+void file_delete(int file_no) {
+  OpenFile& f = file(file_no);
+  std::string path = f.path;
+  files[file_no] = OpenFile{};
+  std::remove(path.c_str());
+}
+
+void on_end_of_file(int file_no) { file(file_no).end_continuation = true; }
+
+int file_size(const std::string& name) {
+  auto path = platform::file_path(name);
+  if (!path) return 0;
+  struct stat st;
+  if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return static_cast<int>((st.st_size + 1023) / 1024);
+}
+
+void write_record(int file_no, std::initializer_list<WriteItem> items) {
+  OpenFile& f = file(file_no);
+  if (!f.written) {
+    f.data.clear();  // a file is written from its start
+    f.written = true;
+  }
+  f.data += record_text(items);
+  f.data += "\r\n";
+}
+
+void write_record(int file_no, int record_no, std::initializer_list<WriteItem> items) {
+  OpenFile& f = file(file_no);
+  if (record_no < 1) raise_error("BR");
+  std::string line = record_text(items);
+  const std::size_t length = static_cast<std::size_t>(f.record_length);
+  if (length < 2 || line.size() > length - 2) raise_error("ER");
+  line.append(length - 2 - line.size(), ' ');
+  line += "\r\n";
+  const std::size_t start = (static_cast<std::size_t>(record_no) - 1) * length;
+  if (f.data.size() < start) f.data.append(start - f.data.size(), ' ');
+  f.data.replace(start, std::min(length, f.data.size() - start), line);
+  f.written = true;
+}
+
+void read_items(int file_no, std::initializer_list<ReadTarget> targets) {
+  OpenFile& f = file(file_no);
+  for (const ReadTarget& target : targets) {
+    Field field;
+    bool at_line_end = false, at_data_end = false;
+    if (!take_field(f.data, f.position, f.data.size(), true, field, at_line_end, at_data_end))
+      end_reached(f, file_no);
+    store_field(field, target);
+  }
+}
+
+void read_items(int file_no, int record_no, std::initializer_list<ReadTarget> targets) {
+  OpenFile& f = file(file_no);
+  if (record_no < 1) raise_error("BR");
+  const std::size_t length = static_cast<std::size_t>(f.record_length);
+  std::size_t pos = (static_cast<std::size_t>(record_no) - 1) * length;
+  const std::size_t limit = std::min(pos + length, f.data.size());
+  bool at_line_end = false, at_data_end = false;
+  bool first = true;
+  for (const ReadTarget& target : targets) {
+    if (!first && at_line_end) {
+      // A field is still expected: past the end of the data it is the end of
+      // the file, at the record's line end a bad record.
+      if (at_data_end) end_reached(f, file_no);
+      raise_error("RE");
+    }
+    first = false;
+    Field field;
+    if (!take_field(f.data, pos, limit, false, field, at_line_end, at_data_end))
+      end_reached(f, file_no);
+    store_field(field, target);
+  }
+}

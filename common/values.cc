@@ -1,0 +1,411 @@
+// Values of the bookkeeping system: the exact decimal arithmetic behind every
+// amount and balance, the general number form and the numeric pictures that
+// turn numbers into text, reading a number back from a text, pattern search,
+// upper-casing and the string ordering.  No binary floating point is used
+// anywhere: a Decimal is a sign, an integer mantissa of at most 14 digits and
+// a power of ten, and every result is worked out exactly in 128-bit integers
+// before it is rounded.
+#include "common/values.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/fatal.h"
+
+namespace {
+
+using Wide = unsigned __int128;
+
+constexpr int digits_kept = 14;      // significant digits of a Decimal
+constexpr int digits_shown = 12;     // significant digits of the general number form
+constexpr int highest_exponent = 63;  // value = 0.d1...d14 x 10^e, e in -64..63
+constexpr int lowest_exponent = -64;
+
+Wide power_of_ten(int n) {  // n from 0 to 38
+  Wide p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+int digit_count(Wide c) {
+  int n = 0;
+  while (c != 0) {
+    c /= 10;
+    ++n;
+  }
+  return n;
+}
+
+// Divides by 10^places, halves away from zero (on the magnitude).
+Wide divide_rounded(Wide c, int places) {
+  if (places <= 0) return c;
+  if (places > 38) return 0;
+  const Wide divisor = power_of_ten(places);
+  Wide quotient = c / divisor;
+  if ((c % divisor) * 2 >= divisor) ++quotient;
+  return quotient;
+}
+
+struct Parts {
+  bool negative = false;
+  std::uint64_t mantissa = 0;
+  int exponent = 0;
+};
+
+// The exact value (-1)^negative * c * 10^exponent rounded to 14 significant
+// digits, halves away from zero, with trailing zeros dropped.  Too small for
+// the exponent range gives 0; too large raises "OV".
+Parts canonical(bool negative, Wide c, int exponent) {
+  if (c == 0) return {};
+  const int n = digit_count(c);
+  if (n > digits_kept) {
+    c = divide_rounded(c, n - digits_kept);
+    exponent += n - digits_kept;
+  }
+  while (c % 10 == 0) {
+    c /= 10;
+    ++exponent;
+  }
+  const int scale = digit_count(c) + exponent;  // the e of 0.d1...d14 x 10^e
+  if (scale > highest_exponent) raise_error("OV");
+  if (scale < lowest_exponent) return {};
+  return {negative, static_cast<std::uint64_t>(c), exponent};
+}
+
+Decimal make(bool negative, Wide c, int exponent) {
+  const Parts p = canonical(negative, c, exponent);
+  return Decimal::from_parts(p.negative, p.mantissa, p.exponent);
+}
+
+// The mantissa widened to exactly 14 digits, with the exponent to match.
+std::pair<Wide, int> full_width(Decimal v) {
+  const Wide m = v.mantissa();
+  const int pad = digits_kept - digit_count(m);
+  return {m * power_of_ten(pad), v.exponent() - pad};
+}
+
+// Sum of two values whose signs are given separately.
+Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
+  if (a.is_zero()) return make(b_negative, b.mantissa(), b.exponent());
+  if (b.is_zero()) return make(a_negative, a.mantissa(), a.exponent());
+  auto [ma, ea] = full_width(a);
+  auto [mb, eb] = full_width(b);
+  if (ea < eb) {
+    std::swap(ma, mb);
+    std::swap(ea, eb);
+    std::swap(a_negative, b_negative);
+  }
+  // With both mantissas 14 digits wide, a is now at least as large as b.
+  // More than 20 places below a, b is under a millionth of a's last digit and
+  // can never carry the result across a half: the rounded result is a.
+  const int shift = ea - eb;
+  if (shift > 20) return make(a_negative, ma, ea);
+  const Wide ca = ma * power_of_ten(shift);
+  const int exponent = ea - shift;
+  if (a_negative == b_negative) return make(a_negative, ca + mb, exponent);
+  if (ca >= mb) return make(a_negative, ca - mb, exponent);
+  return make(b_negative, mb - ca, exponent);
+}
+
+int compare_magnitude(Decimal a, Decimal b) {
+  if (a.is_zero() || b.is_zero()) return int(!a.is_zero()) - int(!b.is_zero());
+  const int scale_a = digit_count(a.mantissa()) + a.exponent();
+  const int scale_b = digit_count(b.mantissa()) + b.exponent();
+  if (scale_a != scale_b) return scale_a < scale_b ? -1 : 1;
+  const Wide ma = full_width(a).first;
+  const Wide mb = full_width(b).first;
+  return ma < mb ? -1 : (ma > mb ? 1 : 0);
+}
+
+// The decimal digits of a mantissa.
+std::string digit_text(Wide m) {
+  std::string s;
+  do {
+    s.insert(s.begin(), char('0' + int(m % 10)));
+    m /= 10;
+  } while (m != 0);
+  return s;
+}
+
+// The general number form of the magnitude; `exponent_blank` writes a blank
+// for a positive exponent sign (console output), else nothing.
+std::string general_form(Decimal value, bool exponent_blank) {
+  if (value.is_zero()) return "0";
+  Wide m = value.mantissa();
+  int exponent = value.exponent();
+  const int n = digit_count(m);
+  if (n > digits_shown) {
+    m = divide_rounded(m, n - digits_shown);
+    exponent += n - digits_shown;
+  }
+  while (m % 10 == 0) {
+    m /= 10;
+    ++exponent;
+  }
+  const std::string s = digit_text(m);
+  const int len = int(s.size());
+  const int scale = len + exponent;  // value = 0.s x 10^scale
+  // 0.01 <= value < 1E12 is 10^-2 <= 0.s x 10^scale < 10^12.
+  if (scale >= -1 && scale <= 12) {
+    if (exponent >= 0) return s + std::string(exponent, '0');
+    if (scale > 0) return s.substr(0, scale) + "." + s.substr(scale);
+    return "0." + std::string(-scale, '0') + s;
+  }
+  std::string out = s.substr(0, 1);
+  if (len > 1) out += "." + s.substr(1);
+  const int shown = scale - 1;  // value = s[0].s[1..] x 10^shown
+  out += "E";
+  if (shown < 0) {
+    out += "-";
+  } else if (exponent_blank) {
+    out += " ";
+  }
+  std::string e = std::to_string(shown < 0 ? -shown : shown);
+  if (e.size() < 2) e.insert(e.begin(), '0');
+  return out + e;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+Decimal::Decimal(int value) {
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? std::uint64_t(-(std::int64_t(value))) : std::uint64_t(value);
+  *this = from_parts(negative, magnitude, 0);
+}
+
+Decimal Decimal::from_parts(bool negative, std::uint64_t mantissa, int exponent) {
+  const Parts p = canonical(negative, mantissa, exponent);
+  Decimal d;
+  d.negative_ = p.negative;
+  d.mantissa_ = p.mantissa;
+  d.exponent_ = p.exponent;
+  return d;
+}
+
+Decimal operator+(Decimal a, Decimal b) {
+  return add_signed(a.is_negative(), a, b.is_negative(), b);
+}
+
+Decimal operator-(Decimal a, Decimal b) {
+  return add_signed(a.is_negative(), a, !b.is_negative(), b);
+}
+
+Decimal operator*(Decimal a, Decimal b) {
+  if (a.is_zero() || b.is_zero()) return Decimal();
+  return make(a.is_negative() != b.is_negative(), Wide(a.mantissa_) * b.mantissa_,
+              a.exponent_ + b.exponent_);
+}
+
+Decimal operator/(Decimal a, Decimal b) {
+  if (b.is_zero()) raise_error("D0");
+  if (a.is_zero()) return Decimal();
+  // A 14-digit dividend scaled by 10^20 gives a quotient of at least 20
+  // digits.  The remainder cut off here cannot matter: rounding halves away
+  // from zero only asks whether the dropped digits reach a half, and a
+  // remainder below one unit of the 20th digit never makes them reach it.
+  const auto [ma, ea] = full_width(a);
+  const Wide quotient = ma * power_of_ten(20) / b.mantissa_;
+  return make(a.is_negative() != b.is_negative(), quotient, ea - 20 - b.exponent_);
+}
+
+Decimal Decimal::operator-() const {
+  return from_parts(!is_negative(), mantissa_, exponent_);
+}
+
+bool operator==(Decimal a, Decimal b) {
+  return a.is_negative() == b.is_negative() && a.mantissa_ == b.mantissa_ &&
+         (a.mantissa_ == 0 || a.exponent_ == b.exponent_);
+}
+
+bool operator<(Decimal a, Decimal b) {
+  if (a.is_negative() != b.is_negative()) return a.is_negative();
+  const int c = compare_magnitude(a, b);
+  return a.is_negative() ? c > 0 : c < 0;
+}
+
+Decimal Decimal::abs() const { return from_parts(false, mantissa_, exponent_); }
+
+int Decimal::to_integer() const {
+  if (is_zero()) return 0;
+  if (digit_count(mantissa_) + exponent_ > 5) raise_error("OV");  // |v| >= 10^5
+  Wide magnitude = mantissa_;
+  if (exponent_ >= 0) {
+    magnitude *= power_of_ten(exponent_);
+  } else {
+    magnitude = divide_rounded(magnitude, -exponent_);
+  }
+  const long long n = is_negative() ? -static_cast<long long>(magnitude)
+                                    : static_cast<long long>(magnitude);
+  if (n < -32768 || n > 32767) raise_error("OV");
+  return int(n);
+}
+
+Decimal Decimal::truncated() const {
+  if (exponent_ >= 0) return *this;
+  if (-exponent_ >= digit_count(mantissa_)) return Decimal();
+  return from_parts(negative_, mantissa_ / std::uint64_t(power_of_ten(-exponent_)), 0);
+}
+
+Decimal Decimal::rounded(int places) const {
+  if (places < 0) places = 0;
+  if (is_zero() || exponent_ >= -places) return *this;
+  const int drop = -exponent_ - places;  // digits below the last place kept
+  if (drop > digit_count(mantissa_)) return Decimal();  // below a tenth of a unit
+  return make(negative_, divide_rounded(mantissa_, drop), -places);
+}
+
+std::string number_text(Decimal value) {
+  return (value.is_negative() ? "-" : "") + general_form(value, false);
+}
+
+std::string console_number(Decimal value) {
+  return (value.is_negative() ? "-" : " ") + general_form(value, true);
+}
+
+Decimal parse_number(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // value = mantissa x 10^exponent; digits past the 14th significant one are
+  // dropped, but those of the integer part still count for the position.
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  long long exponent = 0;
+  auto take = [&](int digit, bool fraction) {
+    if (significant < digits_kept) {
+      mantissa = mantissa * 10 + std::uint64_t(digit);
+      if (mantissa != 0) ++significant;
+      if (fraction) --exponent;
+    } else if (!fraction) {
+      ++exponent;
+    }
+  };
+  for (; i < text.size() && is_digit(text[i]); ++i) take(text[i] - '0', false);
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && is_digit(text[i]); ++i) take(text[i] - '0', true);
+  }
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+      exponent_negative = text[i] == '-';
+      ++i;
+    }
+    long long written = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i) {
+      written = std::min(written * 10 + (text[i] - '0'), 100000LL);
+    }
+    exponent += exponent_negative ? -written : written;
+  }
+  if (mantissa == 0) return Decimal();
+  exponent = std::clamp(exponent, -1000LL, 1000LL);  // far outside either end
+  return make(negative, mantissa, int(exponent));
+}
+
+int find_pattern(std::string_view pattern, std::string_view text, int start) {
+  // Each pattern position: the kind ('#', '!', '?', or 0 for a literal) and
+  // the literal character.
+  std::string kinds;
+  std::string literals;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c == '\\' && i + 1 < pattern.size()) {
+      kinds += '\0';
+      literals += pattern[++i];
+    } else if (c == '#' || c == '!' || c == '?') {
+      kinds += c;
+      literals += c;
+    } else {
+      kinds += '\0';  // a "\" that ends the pattern stands for itself
+      literals += c;
+    }
+  }
+  const std::size_t length = kinds.size();
+  if (length == 0 || start > int(text.size())) return 0;
+  if (start < 1) start = 1;
+  for (std::size_t at = std::size_t(start - 1); at + length <= text.size(); ++at) {
+    bool match = true;
+    for (std::size_t k = 0; k < length && match; ++k) {
+      const char c = text[at + k];
+      switch (kinds[k]) {
+        case '#': match = is_digit(c); break;
+        case '!': match = is_letter(c); break;
+        case '?': break;
+        default: match = c == literals[k]; break;
+      }
+    }
+    if (match) return int(at) + 1;
+  }
+  return 0;
+}
+
+std::string to_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+  return out;
+}
+
+int text_compare(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
+std::string format_picture(std::string_view picture, Decimal value) {
+  const std::size_t point = picture.find('.');
+  const std::string_view integer_picture = picture.substr(0, point);
+  const std::string_view decimal_picture =
+      point == std::string_view::npos ? std::string_view() : picture.substr(point + 1);
+  const int positions = int(integer_picture.size());
+  const int places = int(std::count(decimal_picture.begin(), decimal_picture.end(), '#'));
+  const bool grouped = integer_picture.find(',') != std::string_view::npos;
+
+  const Decimal r = value.rounded(places);
+  // Integer digits and exactly `places` decimals of the rounded magnitude.
+  std::string integer_digits;
+  std::string decimals(std::size_t(places), '0');
+  if (!r.is_zero()) {
+    const std::string s = digit_text(r.mantissa());
+    const int exponent = r.exponent();
+    if (exponent >= 0) {
+      integer_digits = s + std::string(exponent, '0');
+    } else {
+      const int fraction_length = -exponent;  // at most `places`
+      const int integer_length = int(s.size()) - fraction_length;
+      if (integer_length > 0) {
+        integer_digits = s.substr(0, integer_length);
+        decimals.replace(0, fraction_length, s.substr(integer_length));
+      } else {
+        decimals.replace(0, fraction_length, std::string(-integer_length, '0') + s);
+      }
+    }
+  }
+  if (integer_digits.empty()) integer_digits = "0";
+
+  std::string field;
+  const int n = int(integer_digits.size());
+  for (int i = 0; i < n; ++i) {
+    if (grouped && i > 0 && (n - i) % 3 == 0) field += ',';
+    field += integer_digits[i];
+  }
+  // A value that rounds to zero keeps the sign of the value itself.
+  if (value.is_negative()) field.insert(field.begin(), '-');
+  if (int(field.size()) > positions) return "%" + console_number(r);
+  field.insert(field.begin(), std::size_t(positions) - field.size(), ' ');
+  if (point != std::string_view::npos) field += "." + decimals;
+  return field;
+}

@@ -1,0 +1,46 @@
+// The printer: what the programs print to the list device goes, byte for
+// byte, to the file named by ZQ_PRINTER (appended), to the standard input of
+// a command when the value begins with "|", or to PRINTER.TXT in the current
+// directory.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+namespace platform {
+
+namespace {
+
+std::FILE* printer = nullptr;
+bool printer_is_command = false;
+
+void open_printer() {
+  const char* target = std::getenv("ZQ_PRINTER");
+  std::string where = target && *target ? target : "PRINTER.TXT";
+  if (where[0] == '|') {
+    printer = popen(where.c_str() + 1, "w");
+    printer_is_command = true;
+  } else {
+    printer = std::fopen(where.c_str(), "ab");
+    printer_is_command = false;
+  }
+}
+
+}  // namespace
+
+void printer_write(const std::string& bytes) {
+  if (!printer) open_printer();
+  if (!printer) return;  // printer problems are not detected
+  std::fwrite(bytes.data(), 1, bytes.size(), printer);
+}
+
+void printer_close() {
+  if (!printer) return;
+  if (printer_is_command) pclose(printer);
+  else std::fclose(printer);
+  printer = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// Print statements on the printer and on the console: number items, zones,
+// tab, line ends and the switch between the devices.
+#include <gtest/gtest.h>
+
+#include "common/print.h"
+#include "platform/platform_internal.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::TemporaryBooks;
+
+std::string printer_output(TemporaryBooks& books) {
+  set_output(Device::console);
+  platform::printer_close();
+  return test_support::read_file(books.dir / "PRINTER.OUT");
+}
+
+TEST(Print, ItemsSeparatorsAndLineEndsOnThePrinter) {
+  TemporaryBooks books;
+  set_output(Device::printer);
+  print_items({5, "X"});
+  print_items({-1, semicolon});
+  print_items({"A"});
+  print_items({parse_number("1234.5")});
+  print_items({0});
+  print_items({parse_number("999999999999.5")});
+  print_items({"ABCDE", comma, "Z"});
+  print_items({std::string(19, 'x'), comma, "Z"});
+  print_items({std::string(20, 'x'), comma, "Z"});
+  print_items({"AB", tab(10), "C"});
+  print_items({"ABCDEFGHIJK", tab(5), "C"});
+  print_items({"T", tab(3)});
+  print_items({});
+  const std::string expected = std::string(" 5 X\r\n") +
+                               "-1 A\r\n" +
+                               " 1234.5\r\n" +
+                               " 0\r\n" +
+                               " 1E 12\r\n" +
+                               "ABCDE" + std::string(14, ' ') + "Z\r\n" +
+                               std::string(19, 'x') + "Z\r\n" +
+                               std::string(20, 'x') + std::string(19, ' ') + "Z\r\n" +
+                               "AB       C\r\n" +
+                               "ABCDEFGHIJK\r\n    C\r\n" +
+                               "T \r\n" +
+                               "\r\n";
+  EXPECT_EQ(printer_output(books), expected);
+}
+
+TEST(Print, SwitchingDeviceEndsTheStartedLineOnTheOldOne) {
+  TemporaryBooks books;
+  set_output(Device::printer);
+  print_text("HALF");
+  EXPECT_EQ(output_column(), 4);
+  set_output(Device::console);
+  EXPECT_EQ(output_column(), 0);
+  print_line("ON SCREEN");
+  EXPECT_EQ(printer_output(books), "HALF\r\n");
+  EXPECT_EQ(platform::screen_text().substr(0, 10), "ON SCREEN\n");
+}
+
+TEST(Print, ConsoleWrapsAndScrollsAtTheBottomRow) {
+  TemporaryBooks books;
+  platform::set_cursor(24, 0);
+  print_line("LAST");  // the line end on row 24 scrolls the screen up
+  EXPECT_EQ(platform::cell_at(23, 0).character, 'L');
+  EXPECT_EQ(platform::cursor_row(), 24);
+  platform::set_cursor(3, 78);
+  print_text("ABC\a");  // the bell takes no cell
+  EXPECT_EQ(platform::cell_at(3, 79).character, 'B');
+  EXPECT_EQ(platform::cell_at(4, 0).character, 'C');
+  EXPECT_EQ(platform::cell_at(4, 1).character, ' ');
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Record files: the bytes written (record syntax, CR LF, fixed records, code
+// 26 filling the last 128-byte block), fields read back, the end of data and
+// the errors of short records.
+#include <gtest/gtest.h>
+
+#include "common/fatal.h"
+#include "common/record_file.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::TemporaryBooks;
+using test_support::read_file;
+using test_support::write_file;
+
+std::string padded(std::string data) {
+  data.append(128 - data.size() % 128, '\x1a');
+  return data;
+}
+
+TEST(RecordFile, SequentialRecordsAndTheEndOfData) {
+  TemporaryBooks books;
+  file_create("ACME.CUR", 0, 1);
+  write_record(1, {"A B", parse_number("12.5")});
+  write_record(1, {"100 ", parse_number("-0.5"), 7});
+  write_record(1, {parse_number("13000000000000")});
+  file_close(1);
+  EXPECT_EQ(read_file(books.dir / "ACME.CUR"),
+            padded("\"A B\",12.5\r\n\"100 \",-0.5,7\r\n1.3E13\r\n"));
+
+  file_open("acme.cur", 0, 2);  // names are upper-cased
+  std::string text;
+  Decimal amount;
+  int number = 0;
+  read_items(2, {&text, &amount});
+  EXPECT_EQ(text, "A B");
+  EXPECT_EQ(number_text(amount), "12.5");
+  read_items(2, {&text, &amount, &number});
+  EXPECT_EQ(text, "100 ");
+  EXPECT_EQ(number, 7);
+  read_items(2, {&amount});
+  EXPECT_THROW(read_items(2, {&amount}), RunTimeError);  // no continuation: "EF"
+  on_end_of_file(2);
+  EXPECT_THROW(read_items(2, {&amount}), EndOfData);
+  file_close(2);
+}
+
+TEST(RecordFile, FieldsAsReadFromHandWrittenFiles) {
+  TemporaryBooks books;
+  write_file(books.dir / "IN.TXT", "\"X\"Y,\n D E ,\" 12 5\",2.75,-12.5,abc\r\n\"a,b\"\r\n\x1a\x1a");
+  file_open("IN.TXT", 0, 1);
+  std::string quoted, raw, comma_text;
+  Decimal spaced;
+  int from_amount = 0, negative = 0, no_digits = 9;
+  read_items(1, {&quoted, &raw, &spaced, &from_amount, &negative, &no_digits});
+  read_items(1, {&comma_text});
+  EXPECT_EQ(quoted, "X");
+  EXPECT_EQ(raw, " D E ");
+  EXPECT_EQ(number_text(spaced), "125");
+  EXPECT_EQ(from_amount, 2);
+  EXPECT_EQ(negative, -12);
+  EXPECT_EQ(no_digits, 0);
+  EXPECT_EQ(comma_text, "a,b");
+  on_end_of_file(1);
+  EXPECT_THROW(read_items(1, {&raw}), EndOfData);
+  file_close(1);
+}
+
+TEST(RecordFile, FixedLengthRecords) {
+  TemporaryBooks books;
+  file_create("ZQ-.DEF", 254, 4);
+  write_record(4, 1, {"B:", "ACME", "", 1});
+  file_close(4);
+  const std::string record = "\"B:\",\"ACME\",\"\",1" + std::string(254 - 2 - 16, ' ') + "\r\n";
+  EXPECT_EQ(read_file(books.dir / "ZQ-.DEF"), padded(record));
+
+  // Record 2 written after record 1, then record 1 rewritten in place.
+  file_open("ZQ-.DEF", 254, 4);
+  write_record(4, 2, {"SECOND"});
+  write_record(4, 1, {"C:", "X", "D", 2});
+  std::string drive, name, date, extra;
+  int mode = 0;
+  read_items(4, 1, {&drive, &name, &date, &mode});
+  EXPECT_EQ(drive + name + date, "C:XD");
+  EXPECT_EQ(mode, 2);
+  // A line end while a field is still expected: "RE".
+  try {
+    read_items(4, 2, {&drive, &extra});
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code, "RE");
+  }
+  on_end_of_file(4);
+  EXPECT_THROW(read_items(4, 3, {&drive}), EndOfData);
+  try {
+    write_record(4, 1, {std::string(253, 'x')});
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code, "ER");
+  }
+  file_close(4);
+  EXPECT_EQ(read_file(books.dir / "ZQ-.DEF").size(), 512u);
+}
+
+TEST(RecordFile, SizesNamesAndDeletion) {
+  TemporaryBooks books;
+  write_file(books.dir / "ONE", "x");
+  write_file(books.dir / "KB", std::string(1024, 'x'));
+  write_file(books.dir / "MORE", std::string(1025, 'x'));
+  write_file(books.dir / "EMPTY", "");
+  EXPECT_EQ(file_size("ONE"), 1);
+  EXPECT_EQ(file_size("KB"), 1);
+  EXPECT_EQ(file_size("MORE"), 2);
+  EXPECT_EQ(file_size("EMPTY"), 0);
+  EXPECT_EQ(file_size("MISSING"), 0);
+  EXPECT_EQ(file_size("../ONE"), 0);
+  try {
+    file_create("A/B", 0, 1);
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code, "ME");
+  }
+  setenv("ZQ_DRIVE_B", (books.dir / "b").c_str(), 1);
+  std::filesystem::create_directory(books.dir / "b");
+  file_create("b:acme.trf", 255, 3);
+  file_close(3);
+  EXPECT_TRUE(std::filesystem::exists(books.dir / "b" / "ACME.TRF"));
+  file_open("B:ACME.TRF", 255, 3);
+  file_delete(3);
+  EXPECT_FALSE(std::filesystem::exists(books.dir / "b" / "ACME.TRF"));
+  unsetenv("ZQ_DRIVE_B");
+}
+
+TEST(RecordFile, AnUnwrittenCloseLeavesTheFileAsItWas) {
+  TemporaryBooks books;
+  const std::string old = padded("\"KEEP\"\r\n");
+  write_file(books.dir / "ACME.TRF", old);
+  file_open("ACME.TRF", 255, 1);
+  std::string text;
+  read_items(1, 1, {&text});
+  EXPECT_EQ(text, "KEEP");
+  file_close(1);
+  EXPECT_EQ(read_file(books.dir / "ACME.TRF"), old);
+}
+
+}  // namespace
