@@ -6,7 +6,6 @@
 // written end to end; new entries only ever go into its last record.
 #include <string>
 
-#include "common/fatal.h"
 #include "common/print.h"
 #include "common/record_file.h"
 #include "common/run_parameters.h"
@@ -236,23 +235,13 @@ void read_last_record() {
   if (!read_transaction_record(last_record, record_text)) record_text = "";
 }
 
-// Closes the transaction file.  A write that fails at the close is the
-// disk-full error, whatever continuation the reads needed.
-void close_transaction_file() {
-  try {
-    file_close(transaction_file_no);
-  } catch (const EndOfData&) {
-    raise_error("DW");
-  }
-}
-
 // The record the new entry would go into is within the 999 records that
 // the record header can number.
 bool transaction_file_has_room() {
   if (file_size(accounting_name(".TRF")) == 0) return true;
   open_transaction_file();
   read_last_record();
-  close_transaction_file();
+  file_close(transaction_file_no);
   int record_no = last_record;
   if (record_text.size() + compose_entry().size() > record_text_max) ++record_no;
   return record_no <= last_record_number;
@@ -401,6 +390,6 @@ void save_transaction() {
   }
   read_last_record();
   std::string entry = build_entry();
-  close_transaction_file();
+  file_close(transaction_file_no);
   update_current_balances(entry);
 }

@@ -193,7 +193,7 @@ void list_accounts() {
 // Menu choice 4: the accounts of one class on the printer, under the
 // class's heading and a line holding one blank.
 void print_account_list() {
-  entry_kind = "4";
+  entry_kind = std::string(1, '4');  // the account list, not a transaction
   choose_class();
   const int account_class = field_text[0] - '0';
   clear_screen();
