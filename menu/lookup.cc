@@ -56,6 +56,16 @@ void wait_for_key() {
   read_field();
 }
 
+// The pause at the end of a list.  The prompt stays on the bottom row, out
+// of the way of the entry row; when the list itself has run down to the
+// bottom, one more line is ended first, so that its last line does not
+// stand on the entry row that read_field blanks.
+void end_of_list(bool list_printed) {
+  if (list_printed && get_cursor() / 256 == 24) print_items({});
+  print_text("PRESS ENTER TO CONTINUE");
+  wait_for_key();
+}
+
 // The expenses: entries 1 to 21 two to a line with 25 characters each,
 // a pause, then the rest two to a line with 30 characters each.
 void list_expenses() {
@@ -80,8 +90,7 @@ void show_class_list(int account_class) {
   } else {
     for (int i = 1; i <= count; ++i) print_line(list_piece(accounts[i], 30));
   }
-  print_line("PRESS ENTER TO CONTINUE");
-  wait_for_key();
+  end_of_list(account_class == 5 ? count > 21 : count > 0);
 }
 
 // The text, in upper case, stands in the entry at a start position from 4
