@@ -12,7 +12,7 @@
 #include "common/values.h"
 
 // ---- Keyboard entry (read_field, check_number, check_cents) ----
-inline int field_max = 1;        // set by every caller before each read_field
+inline int field_max = 0;        // set by every caller before each read_field
 inline std::string field_text;   // the entry; also the callers' scratch answer
 inline int last_key = 0;         // code of the key that ended read_field
 inline int too_long_shown = 0;   // 1 while "too long" stands on row 22

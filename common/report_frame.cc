@@ -83,11 +83,11 @@ void choose_output() {
     lines_per_page = 55;
     page_length = 65;
     for (;;) {
+      clear_screen();
       if (report_style.ledger_sort_questions) {
         locate(22, 0);
         print_line("PAUSE BETWEEN PAGES (Y/N)");
       } else {
-        clear_screen();
         locate(14, 1);
         print_line("CONTINOUS FORMS ?");
       }

@@ -92,6 +92,7 @@ int terminal_wait_key() {
 }
 
 int terminal_poll_key() {
+  terminal_show();
   nodelay(stdscr, TRUE);
   for (;;) {
     int key = getch();

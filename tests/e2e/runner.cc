@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: e2e_runner CASE_DIR BIN_DIR [--update] [--update-frames]\n";
     return 2;
   }
-  fs::path case_dir = fs::absolute(argv[1]);
+  fs::path case_dir = fs::weakly_canonical(fs::absolute(argv[1]));
   fs::path bin_dir = fs::absolute(argv[2]);
   for (int i = 3; i < argc; ++i) {
     std::string flag = argv[i];
@@ -164,8 +164,15 @@ int main(int argc, char** argv) {
   fs::path work = pattern;
   fs::path books = work / "books";
   fs::create_directories(books);
+  if (fs::exists(case_dir / "books")) {
+    // A shared set of books under tests/e2e/books/<name>.
+    fs::path shared = case_dir.parent_path().parent_path().parent_path() / "books" /
+                      trim(read_file(case_dir / "books"));
+    fs::copy(shared, books, fs::copy_options::recursive);
+  }
   if (fs::exists(case_dir / "before"))
-    fs::copy(case_dir / "before", books, fs::copy_options::recursive);
+    fs::copy(case_dir / "before", books,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
   fs::path keys_file = work / "keys.bin";
   write_file(keys_file, parse_keys(read_file(case_dir / "keys")));

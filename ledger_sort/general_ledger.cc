@@ -1,0 +1,185 @@
+// The general ledger: the accounts of the chart in chart order, side by side
+// with a master file the user names (its first record per account: the
+// balances and the month-1 amounts) and the merged sort records.  An account
+// with transactions shows its beginning balance, its transactions two to a
+// line with debits and credits in separate columns, and its total; one
+// without shows a balance line when its balance is not zero; transactions
+// for a code the master file does not hold at that point come under
+// "New Account ".
+#include "common/chart.h"
+#include "common/print.h"
+#include "common/record_file.h"
+#include "common/report_frame.h"
+#include "common/screen.h"
+#include "common/values.h"
+#include "ledger_sort/ledger_sort_state.h"
+
+namespace {
+
+const char* const master_markers[] = {"", "AT 180", "AT 200", "AT 220", "AT 240", "AT 260"};
+
+std::string amount_text(Decimal amount) { return format_picture(ledger_picture, amount); }
+
+void blank_line() {
+  print_items({});
+  next_line();
+}
+
+// One transaction: its date (MM/DD/YY) at `date_column` (the start of the
+// line for the left half), its amount at `debit_column` when above zero,
+// else ten columns further on.  The line is left open.
+void print_half(int date_column, int debit_column) {
+  step_marker = "AT 7100";
+  Decimal amount = parse_number(mid(ledger_record, 11));
+  std::string date = mid(ledger_record, 7, 2) + "/" + mid(ledger_record, 9, 2) + "/" +
+                     mid(ledger_record, 5, 2);
+  int amount_column = amount > Decimal(0) ? debit_column : debit_column + 10;
+  if (date_column == 1) {
+    print_items({date, tab(amount_column), amount_text(amount), semicolon});
+  } else {
+    print_items({tab(date_column), date, tab(amount_column), amount_text(amount), semicolon});
+  }
+  running_balance += amount;
+  next_record();
+  half_line_open = true;
+}
+
+void end_half_line() {
+  print_items({" "});
+  next_line();
+  half_line_open = false;
+}
+
+// The transactions of the account in `master_code`, while `ledger_record`
+// holds its code, then "TOTAL".
+void print_transactions() {
+  step_marker = "AT 7000";
+  const std::string code = mid(master_code, 1, 4);
+  do {
+    print_half(1, 10);
+    if (mid(ledger_record, 1, 4) != code) break;
+    print_half(40, 50);
+    end_half_line();
+  } while (mid(ledger_record, 1, 4) == code);
+  if (half_line_open) end_half_line();
+  blank_line();
+  print_items({"TOTAL", tab(67), amount_text(running_balance)});
+  next_line();
+  blank_line();
+}
+
+void print_beginning_balance() {
+  step_marker = "AT 400";
+  print_items({"Beginning Balance ", account_text, tab(67), amount_text(running_balance)});
+  next_line();
+  blank_line();
+}
+
+void print_balance_line() {
+  if (running_balance.abs() < parse_number("0.005")) return;
+  print_items({"Balance ", account_text, tab(67), amount_text(running_balance)});
+  next_line();
+  blank_line();
+}
+
+// Transactions for a code that lies before the master record's: listed from
+// a balance of 0 under "New Account ".
+void print_new_account() {
+  std::string kept_code = master_code;
+  Decimal kept_balance = running_balance;
+  running_balance = 0;
+  master_code = ledger_record;
+  blank_line();
+  print_line("New Account " + mid(ledger_record, 1, 4));
+  next_line();
+  print_transactions();
+  master_code = kept_code;
+  running_balance = kept_balance;
+}
+
+void handle_account() {
+  step_marker = "AT 420";
+  const std::string code = mid(master_code, 1, 4);
+  // The end-of-ledger mark never matches an account, not even one whose code
+  // is empty in a damaged master file.
+  if (!ledger_record.empty() && code == mid(ledger_record, 1, 4)) {
+    print_beginning_balance();
+    print_transactions();
+    return;
+  }
+  step_marker = "AT 9000";
+  while (true) {
+    if (ledger_record.empty()) {
+      print_balance_line();
+      return;
+    }
+    int order = text_compare(code, mid(ledger_record, 1, 4));
+    if (order > 0) {
+      print_new_account();
+      step_marker = "AT 9000";
+    } else if (order == 0) {
+      print_beginning_balance();
+      print_transactions();
+      return;
+    } else {
+      print_balance_line();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ask_master_name() {
+  step_marker = "AT 8100";
+  clear_screen();
+  locate(14, 0);
+  print_line("ENTER NAME OF MASTER FILE");
+  field_max = 14;
+  read_field();
+  master_name = field_text;
+}
+
+void open_master_file() {
+  step_marker = "AT 8000";
+  while (file_size(master_name) == 0) {
+    clear_screen();
+    locate(14, 0);
+    field_max = 1;
+    print_line(master_name + " NOT FOUND, PRESS ESC TO QUIT, ANY OTHER KEY TO RETRY");
+    read_field();
+    if (last_key == 27) return_to_menu();
+    ask_master_name();
+    step_marker = "AT 8000";
+  }
+  file_open(master_name, 0, master_file_no);
+}
+
+void general_ledger() {
+  next_record();
+  set_output(Device::console);
+  open_master_file();
+  if (report_to_printer) {
+    clear_screen();
+    locate(22, 0);
+    print_line("READY PRINTER");
+    field_max = 1;
+    read_field();
+    set_output(Device::printer);
+  }
+  page_number = 1;
+  line_count = 0;
+  new_page();
+  blank_line();
+  blank_line();
+  for (int account_class = 1; account_class <= 5; ++account_class) {
+    for (int i = 1; i <= class_count(account_class); ++i) {
+      step_marker = master_markers[account_class];
+      read_items(master_file_no, {&master_code, &running_balance});
+      account_text = class_accounts(account_class)[i];
+      handle_account();
+    }
+  }
+  set_output(Device::console);
+  return_to_menu();
+}

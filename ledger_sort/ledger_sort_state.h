@@ -1,0 +1,92 @@
+// ZQ-GLSRT: the year's ledger sort and the general ledger.  Its
+// program-wide state, in one place, and the routines its files share.  The
+// run parameters, the company heading, the chart tables, the field-input
+// variables and the report state are the common library's
+// (common/library_state.h).
+//
+// The program runs once from start to end: the questions (master file name,
+// transaction files), the gathering (every transaction entry split into
+// sort records written to the work files "SORT1.$$$" to "SORT3.$$$"), the
+// sort phase (each work file sorted in memory and written back with its end
+// marker), the three-way merge and the general ledger that walks the chart,
+// the master file and the merged records side by side.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/library_state.h"
+
+// ---- Sort records and work files ----
+inline constexpr int sort_record_length = 22;   // every sort record is padded to this
+inline constexpr int work_file_capacity = 1499;  // records per work file
+inline constexpr int sort_table_size = 1500;     // texts in memory, positions 1..1500
+inline constexpr int last_work_file = 3;
+// Greater than every sort record: the head of a work file not in use or whose
+// run has ended.
+inline const std::string high_value(sort_record_length, 'z');
+
+// File numbers.  The chart, the run parameters and the company definition
+// use file 1 before any other file is open; work file k is file k.
+inline constexpr int setup_file_no = 1;
+inline constexpr int transaction_file_no = 4;
+inline constexpr int master_file_no = 5;
+
+inline std::string step_marker;           // "AT 162" ...: the step under way
+inline int records_in_file = 0;           // written to the current work file
+inline int records_before = 0;            // written to the finished work files
+inline int work_file_no = 1;              // the work file being filled, 1..3
+inline std::vector<std::string> sort_table;  // one work file in memory, 1..1500
+
+// ---- The merge ----
+inline std::array<std::string, 4> merge_heads;  // next unread record of work files 1..3
+inline int exhausted_inputs = 0;                // work files whose run has ended
+inline std::string ledger_record;               // last record delivered; "" = end of ledger
+
+// ---- The questions ----
+inline int transaction_file_count = 0;
+inline std::vector<std::string> transaction_files;  // as typed, 1..count
+inline std::string master_name;                     // as typed, up to 14 characters
+
+// ---- The general ledger ----
+inline std::string master_code;   // account code of the master record being handled
+inline Decimal running_balance;   // master amount plus every transaction listed
+inline std::string account_text;  // the chart entry printed after "Balance "
+inline bool half_line_open = false;
+
+// The characters of `text` from 1-based position `start` on, at most
+// `length` of them; empty when `start` lies beyond the text.
+inline std::string mid(const std::string& text, int start, int length = 32767) {
+  if (start < 1 || start > static_cast<int>(text.size()) || length < 1) return "";
+  return text.substr(start - 1, length);
+}
+
+// ---- Work files (sort.cc) ----
+std::string work_file_name(int number);  // "SORT2.$$$"
+void create_work_file(int number);
+// Opens a work file for reading; a work file that the counters name and that
+// does not exist ends the program with "OOPS, LOST COUNT OF SORT FILES".
+void open_work_file(int number);
+void sort_work_files();
+
+// ---- Gathering (gathering.cc, splitting.cc) ----
+void ask_transaction_files();
+void gather_transactions();
+void split_entries(std::string line);
+void write_sort_record(std::string record);
+void next_work_file();
+
+// ---- The merge (merge.cc) ----
+void open_merge();
+void next_record();
+
+// ---- The general ledger (general_ledger.cc) ----
+void ask_master_name();
+void open_master_file();
+[[noreturn]] void general_ledger();
+
+// ---- Ending (main.cc) ----
+// Ends the program after one of its own messages, without returning to the
+// menu: all files closed, exit status 1.
+[[noreturn]] void end_after_message();

@@ -1,0 +1,62 @@
+// The three-way merge of the sorted work files: `next_record` delivers the
+// sort records of all work files in one ascending stream, and then the
+// end-of-ledger mark (the empty text) for every later call.  Each work file
+// in use has its next unread record in `merge_heads`; one that is not in use
+// or whose run has ended holds the high value there.
+#include "common/record_file.h"
+#include "common/values.h"
+#include "ledger_sort/ledger_sort_state.h"
+
+namespace {
+
+const char* const open_markers[] = {"", "AT 5510", "AT 5520", "AT 5530"};
+const char* const read_markers[] = {"", "AT 5630", "AT 5640", "AT 5650"};
+
+// The next line of work file `number` into its head; the end of the file or
+// its end marker ends its run.
+void read_head(int number) {
+  step_marker = read_markers[number];
+  std::string record;
+  try {
+    read_items(number, {&record});
+  } catch (const EndOfData&) {
+    record.clear();
+  }
+  if (record.empty()) {
+    merge_heads[number] = high_value;
+    ++exhausted_inputs;
+  } else {
+    merge_heads[number] = record;
+  }
+}
+
+}  // namespace
+
+void open_merge() {
+  for (int number = 1; number <= work_file_no; ++number) {
+    step_marker = open_markers[number];
+    open_work_file(number);
+    on_end_of_file(number);
+  }
+  exhausted_inputs = 0;
+  for (int number = work_file_no; number >= 1; --number) read_head(number);
+}
+
+void next_record() {
+  step_marker = "AT 450";
+  if (exhausted_inputs >= work_file_no) {
+    ledger_record.clear();
+    return;
+  }
+  const std::string& a = merge_heads[1];
+  const std::string& b = merge_heads[2];
+  const std::string& c = merge_heads[3];
+  int taken;
+  if (!text_less(a, b)) {
+    taken = text_less(b, c) ? 2 : 3;
+  } else {
+    taken = text_less(a, c) ? 1 : 3;
+  }
+  ledger_record = merge_heads[taken];
+  read_head(taken);
+}

@@ -1,0 +1,87 @@
+// The work files "SORT1.$$$" to "SORT3.$$$" and the sort phase: each work
+// file in use, the last one first, is read into the sort table, sorted with
+// a Shell sort of gaps 2^k - 1 and written back in ascending order followed
+// by its end marker, the empty string.  Only one work file is in memory at a
+// time.
+#include "common/fatal.h"
+#include "common/print.h"
+#include "common/record_file.h"
+#include "common/values.h"
+#include "ledger_sort/ledger_sort_state.h"
+
+namespace {
+
+// Reads work file `number` into the sort table from position 1; returns the
+// number of records read.
+int load_sort_table(int number) {
+  step_marker = "AT 2020";
+  open_work_file(number);
+  on_end_of_file(number);
+  sort_table.assign(sort_table_size + 1, "");
+  int n = 0;
+  while (true) {
+    std::string record;
+    try {
+      read_items(number, {&record});
+    } catch (const EndOfData&) {
+      break;
+    }
+    if (n == sort_table_size) raise_error("BS");  // beyond the sort table
+    sort_table[++n] = record;
+  }
+  file_close(number);
+  return n;
+}
+
+// Shell sort of positions 1..n: the first gap is (G - 1) / 2 for the
+// smallest G of 2, 4, 8, ... that is at least n, each next gap (gap - 1) / 2.
+void sort_table_records(int n) {
+  step_marker = "AT 2140";
+  int g = 2;
+  while (g < n) g *= 2;
+  int gap = n == 2 ? 1 : (g - 1) / 2;
+  for (; gap > 0; gap = (gap - 1) / 2) {
+    for (int i = 1; i <= n - gap; ++i) {
+      for (int j = i; j >= 1 && text_less(sort_table[j + gap], sort_table[j]); j -= gap) {
+        std::swap(sort_table[j], sort_table[j + gap]);
+      }
+    }
+  }
+}
+
+void rewrite_work_file(int number, int n) {
+  step_marker = "AT 5400";
+  file_create(work_file_name(number), 0, number);
+  for (int i = 1; i <= n; ++i) write_record(number, {sort_table[i]});
+  write_record(number, {""});
+  file_close(number);
+}
+
+}  // namespace
+
+std::string work_file_name(int number) { return "SORT" + std::to_string(number) + ".$$$"; }
+
+void create_work_file(int number) {
+  step_marker = "AT 5200";
+  file_create(work_file_name(number), 0, number);
+}
+
+void open_work_file(int number) {
+  try {
+    file_open(work_file_name(number), 0, number);
+  } catch (const RunTimeError& error) {
+    if (error.code != "OE") throw;
+    print_line("OOPS, LOST COUNT OF SORT FILES");
+    end_after_message();
+  }
+}
+
+void sort_work_files() {
+  step_marker = "AT 2000";
+  file_close(work_file_no);
+  for (int number = work_file_no; number >= 1; --number) {
+    int n = load_sort_table(number);
+    sort_table_records(n);
+    rewrite_work_file(number, n);
+  }
+}

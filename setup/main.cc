@@ -1,0 +1,58 @@
+// ZQ-INITL start-up: reads the run-parameter file, asks for the drive and
+// the accounting file name when it does not name them, opens the company
+// definition file (or creates it and takes a new company's name, address
+// and chart of accounts), then hands over to the set-up menu loop.
+#include "common/fatal.h"
+#include "common/program.h"
+#include "common/record_file.h"
+#include "common/run_parameters.h"
+#include "common/screen.h"
+#include "setup/setup_state.h"
+
+namespace {
+
+// Reads record 1 of "ZQ-.DEF" (creating the file when it is missing).
+// Returns true when it names both a drive and an accounting file.
+bool run_parameters_name_files() {
+  if (file_size(run_parameter_file) == 0) {
+    // A new run-parameter file holds no record: its end of data comes first.
+    file_create(run_parameter_file, definition_record_length, 1);
+    file_close(1);
+    return false;
+  }
+  try {
+    read_run_parameters(1, true);
+  } catch (const EndOfData&) {
+    return false;
+  }
+  return !accounting_file.empty() && !accounting_drive.empty();
+}
+
+void start_setup() {
+  clear_screen();
+  if (!run_parameters_name_files()) {
+    ask_drive();
+    ask_file_name();
+  }
+  if (!open_company_file()) {
+    ask_company_fields();
+    enter_chart();
+  }
+}
+
+}  // namespace
+
+int main() {
+  start_program("ZQ-INITL", FieldInputMode::menu_program);
+  try {
+    try {
+      start_setup();
+    } catch (const BackToMenu&) {
+      // ESC or Ctrl-C during the start: straight to the set-up menu, with
+      // whatever was already entered.
+    }
+    setup_menu_loop();
+  } catch (const RunTimeError& e) {
+    fatal_error_handler(e);
+  }
+}

@@ -1,0 +1,103 @@
+// The chart loader and the fatal-error handler: tables filled from a chart
+// file and replaced by a second load; error codes and their messages; the
+// handler's message, exit status and closed files; a missing program file.
+#include <gtest/gtest.h>
+
+#include "common/chart.h"
+#include "common/fatal.h"
+#include "common/print.h"
+#include "common/program.h"
+#include "common/record_file.h"
+#include "common/run_parameters.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::TemporaryBooks;
+using test_support::read_file;
+using test_support::write_file;
+
+TEST(Chart, LoadFillsEveryClassAndASecondLoadReplacesIt) {
+  TemporaryBooks books;
+  accounting_drive = "";
+  accounting_file = "ONE";
+  write_file(books.dir / "ONE.ACT",
+             "2\r\n\"100 CCASH\"\r\n\"150AF\"\r\n0\r\n1\r\n\"300 R\"\r\n1\r\n\"400 SALES\"\r\n"
+             "1\r\n\"510 RENT\"\r\n\x1a");
+  load_chart(1);
+  EXPECT_EQ(asset_count, 2);
+  EXPECT_EQ(liability_count, 0);
+  EXPECT_EQ(asset_accounts[2], "150AF");  // an empty description: 5 characters
+  EXPECT_EQ(account_code(asset_accounts[2]), "150A");
+  EXPECT_EQ(expense_accounts[1], "510 RENT");
+  asset_balances[1] = 99;
+  revenue_amounts[1][3] = 7;
+
+  accounting_file = "TWO";
+  write_file(books.dir / "TWO.ACT", "1\r\n\"101 CBANK\"\r\n0\r\n0\r\n1\r\n\"400 FEES\"\r\n0\r\n");
+  load_chart(1);
+  EXPECT_EQ(asset_count, 1);
+  EXPECT_EQ(asset_accounts[1], "101 CBANK");
+  EXPECT_TRUE(asset_balances[1].is_zero());
+  EXPECT_TRUE(revenue_amounts[1][3].is_zero());
+  EXPECT_EQ(expense_count, 0);
+  EXPECT_EQ(expense_accounts.size(), 1u);
+}
+
+TEST(Fatal, MessagesOfTheErrorCodes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"DW", "NO SPACE ON DISK"},
+      {"CM", "MAIN PROGRAM NOT ON DISK"},
+      {"EF", "FILES ARE NOT THE EXPECTED LENGTH"},
+      {"ME", "NO SPACE OR FILE TYPE IS INCORRECT"},
+      {"OM", "OUT OF MEMORY"},
+      {"RE", "DEFINITION FILE BAD"},
+      {"ER", "FATAL ERROR ER"},
+      {"OE", "FATAL ERROR OE"},
+  };
+  for (const auto& [code, message] : cases) EXPECT_EQ(error_message(code), message);
+}
+
+TEST(Fatal, HandlerReportsClosesFilesAndStops) {
+  TemporaryBooks books;
+  setenv("ZQ_SCREEN", (books.dir / "SCREEN.LOG").c_str(), 1);
+  EXPECT_EXIT(
+      {
+        file_create("OPEN.TXT", 0, 3);
+        write_record(3, {"WRITTEN"});
+        print_text("AT ");
+        fatal_error_handler(RunTimeError{"ER"});
+      },
+      testing::ExitedWithCode(1), "");
+  unsetenv("ZQ_SCREEN");
+  EXPECT_NE(read_file(books.dir / "SCREEN.LOG").find("\nAT FATAL ERROR ER\n"), std::string::npos);
+  EXPECT_EQ(read_file(books.dir / "OPEN.TXT").substr(0, 11), "\"WRITTEN\"\r\n");
+}
+
+TEST(Fatal, AMissingProgramFileIsErrorCM) {
+  TemporaryBooks books;
+  try {
+    run_program("ZQ-NONE.EXE");
+    ADD_FAILURE() << "returned";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code, "CM");
+  }
+}
+
+TEST(Fatal, FilesThatCannotBeWrittenAreErrorDW) {
+  TemporaryBooks books;
+  std::filesystem::create_directory(books.dir / "gone");
+  setenv("ZQ_DRIVE_G", (books.dir / "gone").c_str(), 1);
+  file_create("G:NEW.TXT", 0, 5);
+  write_record(5, {"X"});
+  std::filesystem::remove_all(books.dir / "gone");  // the disk went away
+  try {
+    file_close(5);
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code, "DW");
+  }
+  unsetenv("ZQ_DRIVE_G");
+}
+
+}  // namespace

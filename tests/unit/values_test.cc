@@ -1,0 +1,391 @@
+// Unit tests of the values library: decimal arithmetic and its rounding, the
+// exponent range, conversions, the general number form, reading numbers,
+// pattern search, upper-casing, the string ordering and numeric pictures.
+#include "common/values.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "common/fatal.h"
+
+namespace {
+
+Decimal num(const char* text) { return parse_number(text); }
+
+// The code of the run-time error raised by `action`, or "" when none is.
+std::string error_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunTimeError& e) {
+    return e.code;
+  }
+  return "";
+}
+
+// Operands and results are written with at most 14 significant digits, so
+// that parse_number reads them exactly.
+struct ArithmeticCase {
+  const char* a;
+  char op;
+  const char* b;
+  const char* result;
+};
+
+Decimal apply(Decimal a, char op, Decimal b) {
+  switch (op) {
+    case '+': return a + b;
+    case '-': return a - b;
+    case '*': return a * b;
+    default: return a / b;
+  }
+}
+
+TEST(DecimalArithmetic, RoundsEveryResultTo14DigitsHalvesAwayFromZero) {
+  const ArithmeticCase cases[] = {
+      {"1E13", '+', "0.5", "10000000000001"},
+      {"-1E13", '-', "0.5", "-10000000000001"},
+      {"1E13", '+', "0.4", "1E13"},
+      {"1E13", '+', "0.50000000000001", "10000000000001"},
+      {"1E13", '-', "0.5", "9999999999999.5"},
+      {"1E14", '-', "0.5", "1E14"},
+      {"1E14", '-', "0.50000000000001", "99999999999999"},
+      {"0.1", '+', "0.2", "0.3"},
+      {"999999999999.99", '+', "0.01", "1E12"},
+      {"123456789012.34", '+', "0.01", "123456789012.35"},
+      {"-5", '+', "3", "-2"},
+      {"3", '-', "5", "-2"},
+      {"1.25", '-', "1.25", "0"},
+      {"1E20", '+', "1", "1E20"},
+      {"1", '+', "1E-30", "1"},
+      {"1E13", '-', "1E-9", "1E13"},
+      {"12345678901234", '+', "0", "12345678901234"},
+      {"0", '-', "7.5", "-7.5"},
+      {"1.5", '*', "1.5", "2.25"},
+      {"0.1", '*', "0.1", "0.01"},
+      {"0.5", '*', "20000000000001", "10000000000001"},
+      {"-0.5", '*', "20000000000001", "-10000000000001"},
+      {"1.0000000000001", '*', "1.0000000000001", "1.0000000000002"},
+      {"99999999999999", '*', "99999999999999", "99999999999998E14"},
+      {"-3", '*', "-4", "12"},
+      {"0", '*', "-4", "0"},
+      {"2", '/', "3", "0.66666666666667"},
+      {"-2", '/', "3", "-0.66666666666667"},
+      {"1", '/', "3", "0.33333333333333"},
+      {"1", '/', "7", "0.14285714285714"},
+      {"2", '/', "7", "0.28571428571429"},
+      {"100", '/', "3", "33.333333333333"},
+      {"1", '/', "8", "0.125"},
+      {"-7", '/', "2", "-3.5"},
+      {"20000000000001", '/', "2", "10000000000001"},
+      {"-20000000000001", '/', "-2", "10000000000001"},
+      {"0", '/', "9", "0"},
+      // The quotient is 0.785714285714305 and a little more: rounds up.
+      {"61111111111112", '/', "77777777777777", "0.78571428571431"},
+      {"-61111111111112", '/', "77777777777777", "-0.78571428571431"},
+      {"1E-60", '/', "3E-10", "3.3333333333333E-51"},
+      {"1E50", '/', "7E-12", "1.4285714285714E61"},
+  };
+  for (const auto& c : cases) {
+    const Decimal got = apply(num(c.a), c.op, num(c.b));
+    EXPECT_EQ(got, num(c.result)) << c.a << " " << c.op << " " << c.b << " gave "
+                                  << number_text(got);
+  }
+}
+
+TEST(DecimalArithmetic, ResultsAreHeldWithCanonicalParts) {
+  const Decimal third = Decimal(2) / Decimal(3);
+  EXPECT_EQ(third.mantissa(), 66666666666667u);
+  EXPECT_EQ(third.exponent(), -14);
+  const Decimal sum = num("1.10") + num("0.40");
+  EXPECT_EQ(sum.mantissa(), 15u);  // trailing zeros dropped
+  EXPECT_EQ(sum.exponent(), -1);
+  const Decimal zero = num("-2") + Decimal(2);
+  EXPECT_TRUE(zero.is_zero());
+  EXPECT_FALSE(zero.is_negative());
+  EXPECT_EQ(Decimal::from_parts(true, 1500, -3), num("-1.5"));
+  EXPECT_EQ(Decimal(-32768), num("-32768"));
+  EXPECT_EQ(-num("2.5"), num("-2.5"));
+  EXPECT_EQ(num("-2.5").abs(), num("2.5"));
+  Decimal total = 0;
+  total += num("10.25");
+  total -= num("0.30");
+  EXPECT_EQ(total, num("9.95"));
+}
+
+TEST(DecimalArithmetic, ExponentRangeEndsInZeroOrOverflow) {
+  const Decimal largest = num("9.9999999999999E62");
+  const Decimal smallest = num("1E-65");
+  EXPECT_FALSE(largest.is_zero());
+  EXPECT_FALSE(smallest.is_zero());
+  EXPECT_TRUE((smallest / Decimal(10)).is_zero());
+  EXPECT_TRUE((smallest * num("0.1")).is_zero());
+  EXPECT_TRUE(num("1E-66").is_zero());
+  EXPECT_EQ(error_of([&] { (void)(largest + num("1E49")); }), "OV");
+  EXPECT_EQ(error_of([&] { (void)(num("1E62") * Decimal(10)); }), "OV");
+  EXPECT_EQ(error_of([&] { (void)(-largest - largest); }), "OV");
+  EXPECT_EQ(error_of([&] { (void)(largest / num("0.1")); }), "OV");
+  EXPECT_EQ(error_of([] { (void)num("1E63"); }), "OV");
+  EXPECT_EQ(error_of([&] { (void)(largest + smallest); }), "");
+}
+
+TEST(DecimalArithmetic, DivisionByZeroRaisesD0) {
+  EXPECT_EQ(error_of([] { (void)(Decimal(1) / Decimal(0)); }), "D0");
+  EXPECT_EQ(error_of([] { (void)(Decimal(0) / Decimal(0)); }), "D0");
+}
+
+TEST(DecimalComparison, IsNumericallyExact) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;  // -1 a < b, 0 equal, 1 a > b
+  };
+  const Case cases[] = {
+      {"1", "2", -1},
+      {"-2", "-1", -1},
+      {"-1", "0", -1},
+      {"0", "1E-65", -1},
+      {"-1E-65", "0", -1},
+      {"0.09999999999999", "0.1", -1},
+      {"99999999999999", "1E20", -1},
+      {"-1E20", "-99999999999999", -1},
+      {"1.50", "1.5", 0},
+      {"-0", "0", 0},
+      {"100", "1E2", 0},
+      {"12345678901234", "12345678901233", 1},
+  };
+  for (const auto& c : cases) {
+    const Decimal a = num(c.a);
+    const Decimal b = num(c.b);
+    EXPECT_EQ(a < b, c.order < 0) << c.a << " vs " << c.b;
+    EXPECT_EQ(a > b, c.order > 0) << c.a << " vs " << c.b;
+    EXPECT_EQ(a == b, c.order == 0) << c.a << " vs " << c.b;
+    EXPECT_EQ(a <= b, c.order <= 0) << c.a << " vs " << c.b;
+    EXPECT_EQ(a >= b, c.order >= 0) << c.a << " vs " << c.b;
+    EXPECT_EQ(a != b, c.order != 0) << c.a << " vs " << c.b;
+  }
+}
+
+TEST(DecimalConversion, ToIntegerRoundsHalvesAwayWithin16Bits) {
+  struct Case {
+    const char* value;
+    int result;
+  };
+  const Case cases[] = {
+      {"2.5", 3},          {"-2.5", -3},       {"2.4999", 2},   {"0.5", 1},
+      {"0.49999999999999", 0}, {"-0.5", -1},   {"1E-30", 0},    {"0", 0},
+      {"32767", 32767},    {"32767.4", 32767}, {"-32768", -32768},
+      {"-32768.4", -32768}, {"12", 12},        {"1E4", 10000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(num(c.value).to_integer(), c.result) << c.value;
+  for (const char* big : {"32767.5", "-32768.5", "40000", "1E5", "-1E20"}) {
+    EXPECT_EQ(error_of([&] { (void)num(big).to_integer(); }), "OV") << big;
+  }
+}
+
+TEST(DecimalConversion, TruncatedAndRounded) {
+  struct Case {
+    const char* value;
+    const char* truncated;
+    int places;
+    const char* rounded;
+  };
+  const Case cases[] = {
+      {"2.75", "2", 0, "3"},
+      {"-2.75", "-2", 1, "-2.8"},
+      {"0.9", "0", 0, "1"},
+      {"12.345", "12", 2, "12.35"},
+      {"-12.345", "-12", 2, "-12.35"},
+      {"0.005", "0", 2, "0.01"},
+      {"0.004", "0", 2, "0"},
+      {"0.0049999", "0", 2, "0"},
+      {"99.995", "99", 2, "100"},
+      {"1E-40", "0", 2, "0"},
+      {"1E20", "1E20", 2, "1E20"},
+      {"12345.678", "12345", 5, "12345.678"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(num(c.value).truncated(), num(c.truncated)) << c.value;
+    EXPECT_EQ(num(c.value).rounded(c.places), num(c.rounded)) << c.value << " to " << c.places;
+  }
+}
+
+TEST(NumberText, GeneralFormInFilesAndOnTheConsole) {
+  struct Case {
+    const char* value;
+    const char* text;
+    const char* console;
+  };
+  const Case cases[] = {
+      {"0", "0", " 0"},
+      {"5", "5", " 5"},
+      {"-1", "-1", "-1"},
+      {"1234.5", "1234.5", " 1234.5"},
+      {"-1234.5", "-1234.5", "-1234.5"},
+      {"12.345678901234", "12.3456789012", " 12.3456789012"},
+      {"0.5", "0.5", " 0.5"},
+      {"0.0123", "0.0123", " 0.0123"},
+      {"100", "100", " 100"},
+      {"1E5", "100000", " 100000"},
+      {"999999999999", "999999999999", " 999999999999"},
+      {"999999999999.5", "1E12", " 1E 12"},
+      {"-999999999999.99", "-1E12", "-1E 12"},
+      {"12345678901234", "1.23456789012E13", " 1.23456789012E 13"},
+      {"0.01", "0.01", " 0.01"},
+      {"0.00999", "9.99E-03", " 9.99E-03"},
+      {"0.005", "5E-03", " 5E-03"},
+      {"-0.005", "-5E-03", "-5E-03"},
+      {"0.00999999999999", "9.99999999999E-03", " 9.99999999999E-03"},
+      {"0.009999999999995", "0.01", " 0.01"},
+      {"1E-65", "1E-65", " 1E-65"},
+      {"1.5E20", "1.5E20", " 1.5E 20"},
+      {"123456789.12", "123456789.12", " 123456789.12"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(number_text(num(c.value)), c.text) << c.value;
+    EXPECT_EQ(console_number(num(c.value)), c.console) << c.value;
+  }
+}
+
+TEST(ParseNumber, ReadsTheLeadingNumberAndDropsExtraDigits) {
+  struct Case {
+    const char* text;
+    bool negative;
+    std::uint64_t mantissa;
+    int exponent;
+  };
+  const Case cases[] = {
+      {"101A", false, 101, 0},
+      {"101 ", false, 101, 0},
+      {"1,000", false, 1, 0},
+      {"1E2", false, 1, 2},
+      {"", false, 0, 0},
+      {"ABC", false, 0, 0},
+      {"- ", false, 0, 0},
+      {"-0", false, 0, 0},
+      {"   -12.5", true, 125, -1},
+      {"+7", false, 7, 0},
+      {".5", false, 5, -1},
+      {"1.5e-2", false, 15, -3},
+      {"1E+2", false, 1, 2},
+      {"1E", false, 1, 0},
+      {"5-3", false, 5, 0},
+      {"1.2.3", false, 12, -1},
+      {"12 5", false, 12, 0},
+      {"000123", false, 123, 0},
+      {"12345678901234567", false, 12345678901234, 3},
+      {"99999999999999.9", false, 99999999999999, 0},
+      {"0.123456789012349", false, 12345678901234, -14},
+      {"0.0012345678901234567", false, 12345678901234, -16},
+      {"-2.50E1", true, 25, 0},
+      {"1E-66", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_number(c.text), Decimal::from_parts(c.negative, c.mantissa, c.exponent))
+        << '"' << c.text << "\" read as " << number_text(parse_number(c.text));
+  }
+}
+
+TEST(FindPattern, MatchesAtOrAfterStart) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    int start;
+    int position;
+  };
+  const Case cases[] = {
+      {"#", "AB3C", 1, 3},
+      {"!", "12a", 1, 3},
+      {"!", "12Z", 1, 3},
+      {"!", "12 3", 1, 0},
+      {"!!", "A1BC", 1, 3},
+      {"?", "XY", 2, 2},
+      {"##/##", "AT 12/31", 1, 4},
+      {"\\#", "1#2", 1, 2},
+      {"\\?", "A?B", 1, 2},
+      {"\\?", "AB", 1, 0},
+      {"\\\\", "a\\b", 1, 2},
+      {"*", "A*B", 1, 2},
+      {"a", "ABC", 1, 0},
+      {"AB", "xxABxAB", 4, 6},
+      {"AB", "xxAB", 3, 3},
+      {"C", "ABC", 3, 3},
+      {"", "ABC", 1, 0},
+      {"A", "ABC", 4, 0},
+      {"A", "", 1, 0},
+      {"ABCD", "ABC", 1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(find_pattern(c.pattern, c.text, c.start), c.position)
+        << '"' << c.pattern << "\" in \"" << c.text << "\" from " << c.start;
+  }
+}
+
+TEST(ToUpper, ChangesOnlyLettersAToZ) {
+  EXPECT_EQ(to_upper("abc xyz"), "ABC XYZ");
+  EXPECT_EQ(to_upper("Mixed-123"), "MIXED-123");
+  EXPECT_EQ(to_upper("{`@[\xe4"), "{`@[\xe4");
+  EXPECT_EQ(to_upper(""), "");
+}
+
+TEST(TextCompare, ShorterIsLessThenByCode) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;
+  };
+  const Case cases[] = {
+      {"B", "AA", -1},        {"10", "9", 1},   {"100 ", "99  ", -1}, {"", "A", -1},
+      {"", "", 0},            {"ABC", "ABD", -1}, {"ABC", "ABC", 0},  {"a", "B", 1},
+      {"\x80", "z", 1},       {"z", "\x80", -1}, {"-", "1", -1},
+  };
+  for (const auto& c : cases) {
+    const int got = text_compare(c.a, c.b);
+    EXPECT_EQ((got > 0) - (got < 0), c.order) << '"' << c.a << "\" vs \"" << c.b << '"';
+    EXPECT_EQ(text_less(c.a, c.b), c.order < 0) << '"' << c.a << "\" vs \"" << c.b << '"';
+  }
+}
+
+TEST(FormatPicture, RoundsGroupsAlignsAndOverflows) {
+  struct Case {
+    std::string_view picture;
+    const char* value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {menu_picture, "1234.5", "     1,234.50"},
+      {menu_picture, "-1234567.891", "-1,234,567.89"},
+      {menu_picture, "0", "         0.00"},
+      {menu_picture, "12345678.9", "12,345,678.90"},
+      {menu_picture, "100", "       100.00"},
+      {menu_picture, "99999999.99", "99,999,999.99"},
+      {menu_picture, "-9999999.99", "-9,999,999.99"},
+      {menu_picture, "-0.001", "        -0.00"},
+      {menu_picture, "-0.004", "        -0.00"},
+      {menu_picture, "0.005", "         0.01"},
+      {menu_picture, "12.345", "        12.35"},
+      {menu_picture, "-12.345", "       -12.35"},
+      {menu_picture, "0.5", "         0.50"},
+      {menu_picture, "100000000", "% 100000000"},
+      {menu_picture, "99999999.995", "% 100000000"},
+      {menu_picture, "-10000000", "%-10000000"},
+      {menu_picture, "1E20", "% 1E 20"},
+      {report_picture, "999999999.99", "999,999,999.99"},
+      {report_picture, "-99999999.99", "-99,999,999.99"},
+      {report_picture, "-123456789.12", "%-123456789.12"},
+      {report_picture, "1000", "      1,000.00"},
+      {report_picture, "-0.001", "         -0.00"},
+      {ledger_picture, "999999999.99", "999,999,999.99"},
+      {ledger_picture, "1234567", "  1,234,567.00"},
+      {ledger_picture, "1000000000", "% 1000000000"},
+      {"#####.##", "1234.5", " 1234.50"},
+      {"###", "12.6", " 13"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(format_picture(c.picture, num(c.value)), c.text)
+        << c.value << " in \"" << c.picture << '"';
+  }
+}
+
+}  // namespace
