@@ -65,6 +65,8 @@ void enter_check();
 void enter_deposit();
 void enter_adjustment();
 void save_transaction();
+std::string build_entry();            // builds, numbers and writes the entry; returns it
+int place_entry(int entry_length);    // the entry's number in its record
 void prepare_prompt();
 void ask_amount();
 
