@@ -50,8 +50,6 @@ void main_menu();  // returns only for choices 1-4, with menu_choice set
 
 // ---- Parameter screens (parameters.cc) ----
 void ask_year();
-void ask_drive();
-void ask_file_name();
 void ask_checking_account();
 
 // ---- Current balances (current_balances.cc, account_balance.cc) ----
