@@ -21,6 +21,17 @@ void read_run_parameters(int file_no, bool on_end = false);
 // Opens "ZQ-.DEF" as `file_no`, writes record 1 from the four run
 // parameters and closes it.
 void write_run_parameters(int file_no);
+// Start of ZQ-MENU and ZQ-INITL: reads record 1 of "ZQ-.DEF" as file 1,
+// creating the file empty when it is missing.  False when no record could
+// be read, so that the drive and the file name must be asked.
+bool read_start_parameters();
+
+// The questions for the books, on a cleared screen each and asked again
+// until answered: the drive (a letter, taken at the first key) and the
+// accounting file name (1 to 8 characters, upper-cased).
+void ask_drive();
+void ask_file_name();
+
 // Opens the company definition file as `file_no`, reads record 1 into the
 // five company fields and closes it.
 void read_company_definition(int file_no);

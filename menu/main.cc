@@ -23,22 +23,6 @@ void show_title() {
   wait_key();
 }
 
-// Reads record 1 of "ZQ-.DEF"; false when there is no usable record, so
-// that the drive and file name must be asked.
-bool read_start_parameters() {
-  if (file_size(run_parameter_file) == 0) {
-    file_create(run_parameter_file, definition_record_length, 1);
-    file_close(1);
-    return false;
-  }
-  try {
-    read_run_parameters(1, true);
-  } catch (const EndOfData&) {
-    return false;
-  }
-  return true;
-}
-
 // The start-up questions; ESC or Ctrl-C asks the same question again.
 void ask_books() {
   for (;;) {

@@ -87,8 +87,13 @@ constexpr KeyAction function_keys[] = {
     {";", ask_year},
     {"<", ask_drive},
     {"=", change_files},
+    {">", show_account_balance},
     {"D", end_program},
 };
+
+// Menu choices 1 to 4: the three kinds of transaction and the account list.
+constexpr void (*entry_actions[])() = {enter_check, enter_deposit, enter_adjustment,
+                                       print_account_list};
 
 // Clears the transaction being entered and its split lines.
 void clear_transaction() {
@@ -122,7 +127,15 @@ void main_menu() {
     if (done) continue;
     if (text_less(field_text, "1") || text_less("9", field_text)) continue;
     const int choice = field_text[0] - '0';
-    if (choice >= 5 && choice <= 8) hand_over_to_report(choice);
+    if (choice == 9) {
+      ask_checking_account();
+      continue;
+    }
+    if (choice <= 4) {
+      menu_choice = choice;
+      return;
+    }
+    hand_over_to_report(choice);
   }
 }
 
@@ -135,6 +148,10 @@ void main_loop() {
       for (;;) {
         clear_transaction();
         main_menu();
+        entry_actions[menu_choice - 1]();
+        set_output(Device::console);
+        if (entry_kind == "4") break;
+        save_transaction();
       }
     } catch (const BackToMenu&) {
     }

@@ -50,8 +50,6 @@ void main_menu();  // returns only for choices 1-4, with menu_choice set
 
 // ---- Parameter screens (parameters.cc) ----
 void ask_year();
-void ask_drive();
-void ask_file_name();
 void ask_checking_account();
 
 // ---- Current balances (current_balances.cc, account_balance.cc) ----
@@ -65,6 +63,8 @@ void enter_check();
 void enter_deposit();
 void enter_adjustment();
 void save_transaction();
+std::string build_entry();            // builds, numbers and writes the entry; returns it
+int place_entry(int entry_length);    // the entry's number in its record
 void prepare_prompt();
 void ask_amount();
 

@@ -11,21 +11,9 @@
 
 namespace {
 
-// Reads record 1 of "ZQ-.DEF" (creating the file when it is missing).
-// Returns true when it names both a drive and an accounting file.
+// True when the run-parameter file names both a drive and an accounting file.
 bool run_parameters_name_files() {
-  if (file_size(run_parameter_file) == 0) {
-    // A new run-parameter file holds no record: its end of data comes first.
-    file_create(run_parameter_file, definition_record_length, 1);
-    file_close(1);
-    return false;
-  }
-  try {
-    read_run_parameters(1, true);
-  } catch (const EndOfData&) {
-    return false;
-  }
-  return !accounting_file.empty() && !accounting_drive.empty();
+  return read_start_parameters() && !accounting_file.empty() && !accounting_drive.empty();
 }
 
 void start_setup() {

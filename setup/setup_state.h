@@ -36,8 +36,6 @@ inline bool retained_earnings_set = false;  // an equity account has type "R"
 inline std::string account_text;      // the account entry being built
 
 // ---- Start: the accounting files (accounting_files.cc) ----
-void ask_drive();
-void ask_file_name();
 // Creates the company definition file when it does not exist (returns
 // false) or opens it and reads record 1 into the company fields (returns
 // true).  Either way it stays open as file 1.

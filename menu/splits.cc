@@ -1,0 +1,265 @@
+// Split charges and the balance rule.  A transaction that touches several
+// accounts is entered as up to 10 split lines, each an account code and an
+// amount; the amounts are signed changes of the accounts' balances.  The
+// balance rule accepts a transaction when the amounts on asset and expense
+// accounts equal those on liability, equity and revenue accounts plus the
+// transaction's amount (for a check, the sum taken out of the checking
+// account).  A check charged to one account has a rule of its own.
+#include <string>
+
+#include "common/print.h"
+#include "common/screen.h"
+#include "common/values.h"
+#include "menu/menu_state.h"
+
+namespace {
+
+bool is_yes(const std::string& answer) { return answer == "Y" || answer == "y"; }
+bool is_no(const std::string& answer) { return answer == "N" || answer == "n"; }
+
+// The amount text of a split: its characters from position 6 up to "*".
+std::string split_amount(const std::string& split) {
+  if (split.size() < 5) return "";
+  std::string rest = split.substr(5);
+  return rest.substr(0, rest.find('*'));
+}
+
+std::string split_text(const std::string& account, const std::string& amount) {
+  return account + "=" + amount + "*";
+}
+
+// Blanks a row and leaves the cursor at its start.
+void blank_row(int row) {
+  locate(row, 0);
+  clear_to_eol();
+}
+
+// Line k: its number and, when the line is not empty, its account code and
+// amount; the amount counts in sub_total.
+void print_split(int k) {
+  if (splits[k].empty()) {
+    print_items({k, "   "});
+    return;
+  }
+  std::string amount = split_amount(splits[k]);
+  print_items({k, "   ", splits[k].substr(0, 4) + " " +
+                             format_picture(amount_picture, parse_number(amount))});
+  sub_total += parse_number(amount);
+}
+
+// A whole-number answer from 1 to `highest` to a question on row 16.
+int ask_count(const std::string& question, int highest) {
+  while (true) {
+    locate(16, 0);
+    print_line(question);
+    field_max = 2;
+    read_field();
+    int count = parse_number(field_text).to_integer();
+    if (count >= 1 && count <= highest) return count;
+  }
+}
+
+// Account and amount of line k.
+void ask_split_line(int k) {
+  prompt_mode = 2;
+  ask_account();
+  split_accounts[k] = current_account;
+  prompt_mode = 2;
+  ask_amount();
+  split_amounts[k] = entry_amount;
+  splits[k] = split_text(split_accounts[k], split_amounts[k]);
+}
+
+// A split left with one line is stored as the transaction's single charge:
+// a check carries its check amount, so that the checking account and the
+// charged account move by the same sum; a deposit or an adjustment (under
+// the "SET UP" exemption) carries the amount typed on the line.
+void keep_one_line_charge() {
+  if (split_count != 1) return;
+  const std::string& amount = entry_kind == "C" ? saved_amount : split_amounts[1];
+  single_charge = split_text(split_accounts[1], amount);
+}
+
+// Review of the lines: all of them with the running totals, then changes
+// line by line until the user answers N.
+void review_splits() {
+  while (true) {
+    sub_total = 0;
+    clear_screen();
+    for (int k = 1; k <= split_count; ++k) show_split_line(k);
+    while (true) {
+      field_max = 1;
+      locate(16, 0);
+      print_line("ANY CHANGES (Y/N)");
+      read_field();
+      if (is_no(field_text)) {
+        entry_amount = saved_amount;
+        keep_one_line_charge();
+        return;
+      }
+      if (is_yes(field_text)) break;
+    }
+    int w = 0;
+    while (true) {
+      locate(16, 0);
+      print_line("WHICH ONE?       ");
+      field_max = 2;
+      read_field();
+      Decimal line = parse_number(field_text);
+      if (line >= 1 && line <= split_count) {
+        w = line.to_integer();
+        break;
+      }
+    }
+    ask_split_line(w);
+  }
+}
+
+void new_split() {
+  while (true) {
+    prompt_mode = 1;
+    prepare_prompt();
+    prompt_mode = 0;
+    print_line("HOW MANY ACCOUNTS? (10 MAX) ");
+    field_max = 2;
+    read_field();
+    split_count = parse_number(field_text).to_integer();
+    if (split_count >= 1 && split_count <= 10) break;
+  }
+  saved_amount = entry_amount;
+  sub_total = 0;
+  for (int k = 1; k <= split_count; ++k) {
+    ask_split_line(k);
+    show_split_line(k);
+  }
+  review_splits();
+}
+
+// An existing split: its lines, the sub-total and the total, and the
+// choice to change the number of lines before the review.
+void existing_split() {
+  saved_amount = entry_amount;
+  while (true) {
+    clear_screen();
+    sub_total = 0;
+    for (int k = 1; k <= split_count; ++k) {
+      locate(k, 0);
+      print_split(k);
+    }
+    locate(split_count + 3, 0);
+    print_line("SUB   " + number_text(sub_total));
+    locate(split_count + 4, 0);
+    print_line("TOTAL " + saved_amount);
+    while (true) {
+      field_max = 1;
+      locate(16, 0);
+      print_line("CHANGE THE # OF ACCTS? (Y/N) ");
+      read_field();
+      if (is_yes(field_text)) {
+        split_count = ask_count("HOW MANY? (10 MAX)            ", 10);
+        break;
+      }
+      if (is_no(field_text)) {
+        prompt_mode = 2;
+        review_splits();
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// Enters a new split when the transaction has at most one line, otherwise
+// edits the existing one.  Returns with entry_amount as it was on entry.
+void edit_splits() {
+  if (split_count <= 1) {
+    new_split();
+  } else {
+    existing_split();
+  }
+}
+
+// Shows line k and the running totals, and judges the lines 1 to k by the
+// balance rule (its message stays pending for the next prompt).
+void show_split_line(int k) {
+  blank_row(k);
+  print_split(k);
+  blank_row(12);
+  print_items({(entry_kind == "C" ? "TOTAL " + saved_amount : std::string()) +
+                   "   NUMBER OF ACCOUNTS ",
+               split_count});
+  blank_row(11);
+  print_line("SUB   " + number_text(sub_total));
+
+  // The balance rule as if the transaction had only lines 1 to k and the
+  // saved amount; a check of one line is charged to that line's account.
+  const int kept_count = split_count;
+  const std::string kept_amount = entry_amount;
+  const std::string kept_charge = single_charge;
+  split_count = k;
+  entry_amount = saved_amount;
+  if (entry_kind == "C" && k == 1) single_charge = split_text(split_accounts[1], saved_amount);
+  check_balance();
+  split_count = kept_count;
+  entry_amount = kept_amount;
+  single_charge = kept_charge;
+
+  blank_row(13);
+  print_line("BALANCE " + format_picture(amount_picture, imbalance));
+}
+
+// The balance rule: entry_ok 1 when accepted, 0 when refused with its
+// message in pending_message (78 blanks when accepted, which clears row 0).
+// The imbalance shown under the lines is the difference of the lines typed
+// so far even where the rule needs no sums (one line, "SET UP"); a check
+// charged to one account balances by construction.
+void check_balance() {
+  pending_message = std::string(78, ' ');
+  if (entry_kind == "C" && split_count < 2) {
+    check_single_charge();
+    return;
+  }
+  for (Decimal& total : class_totals) total = 0;
+  for (int k = 1; k <= split_count; ++k) {
+    const std::string& account = split_accounts[k];
+    if (account.empty() || account[0] < '1' || account[0] > '5') continue;
+    class_totals[account[0] - '0'] += parse_number(split_amounts[k]);
+  }
+  imbalance = (parse_number(entry_amount) - class_totals[1] + class_totals[2] + class_totals[3] +
+               class_totals[4] - class_totals[5])
+                  .abs();
+
+  if (memorandum.substr(0, 6) == "SET UP") {
+    entry_ok = 1;
+    return;
+  }
+  if (split_count < 2) {
+    entry_ok = 0;
+    pending_message = "MUST HAVE MORE THAN 1 ACCOUNT";
+    return;
+  }
+  if (imbalance < parse_number("0.0001")) {
+    entry_ok = 1;
+  } else {
+    entry_ok = 0;
+    pending_message = "ACCOUNTS DON'T BALANCE";
+  }
+}
+
+// A check charged to one account: not to a contra-asset; a liability,
+// equity or revenue account is lowered, so the charge's amount is negated.
+void check_single_charge() {
+  entry_ok = 1;
+  imbalance = 0;
+  const char account_class = single_charge.empty() ? ' ' : single_charge[0];
+  if (account_class == '1') {
+    if (single_charge.size() < 4 || single_charge[3] != ' ') {
+      entry_ok = 0;
+      pending_message = "CAN'T WRITE A CHECK TO AN AMMORATIZATION ACOUNT";
+    }
+  } else if (account_class >= '2' && account_class <= '4') {
+    single_charge =
+        single_charge.substr(0, 5) + number_text(-parse_number(split_amount(single_charge))) + "*";
+  }
+}
