@@ -90,6 +90,7 @@ void log_frame() {
 
 int wait_key() {
   log_frame();
+  printer_flush();  // the pages printed so far are out while the user decides
   if (pending_key >= 0) {
     int key = pending_key;
     pending_key = -1;
