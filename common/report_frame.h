@@ -7,7 +7,8 @@
 //
 // The three report programs differ in a few texts, positions and constants;
 // `report_style` holds those differences and each program (for ZQ-POSTG each
-// of its two reports) sets it before the report starts.
+// of its two reports) sets it before the report starts.  Its defaults are
+// those of ZQ-STMNT.
 #pragma once
 
 #include <string>
@@ -32,7 +33,7 @@ struct ReportStyle {
   // "CONTINOUS FORMS ?" on row 14, and shows no notice before printing.
   bool ledger_sort_questions = false;
   bool full_when_greater = false;   // page full at line_count > lines_per_page (else >=)
-  bool fill_lines_counted = true;   // fill lines of new_page pass through count_line
+  bool fill_lines_counted = false;  // fill lines of new_page pass through count_line (ZQ-POSTG)
   int next_page_prompt_row = 23;
   bool continue_prompt_at_column_8 = false;  // "PRESS ANY KEY TO CONTINUE..." placed at (23, 8)
   TitleLayout title = TitleLayout::statements;

@@ -61,6 +61,7 @@ void list_split(const EntrySplit& split) {
 void use_ledger_style() {
   report_style = ReportStyle{};
   report_style.title = TitleLayout::transaction_ledger;
+  report_style.fill_lines_counted = true;
   report_style.discard_waiting_keys = true;
 }
 

@@ -32,10 +32,8 @@ void read_parameters() {
 void run_statements() {
   page_number = 1;
   read_parameters();
-  // The frame's defaults are this program's, except that the blank lines
-  // filling out a page are printed without looking at the keyboard.
+  // The frame's defaults are this program's.
   report_style = ReportStyle{};
-  report_style.fill_lines_counted = false;
   choose_output();
   load_chart(chart_file_no);
   read_statement_master();
