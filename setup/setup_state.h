@@ -35,7 +35,7 @@ inline int accounts_in_class = 0;     // the class's confirmed count
 inline bool retained_earnings_set = false;  // an equity account has type "R"
 inline std::string account_text;      // the account entry being built
 
-// ---- Start: the accounting files (accounting_files.cc) ----
+// ---- The company definition file (company_file.cc) ----
 // Creates the company definition file when it does not exist (returns
 // false) or opens it and reads record 1 into the company fields (returns
 // true).  Either way it stays open as file 1.
