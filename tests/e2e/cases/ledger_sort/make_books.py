@@ -155,6 +155,9 @@ GOOD_D = Entry("D", "01/04/85", "GOOD TWO", "", [("100 ", "20.00"), ("400 ", "20
 TOO_LONG = Entry("C", "01/05/85", "TOO LONG", "5.00",
                  [("510 ", "5.00"), ("520 ", "123456789012.50")], check_no="202")
 GOOD_G = Entry("P", "01/06/85", "GOOD THREE", "", [("500 ", "7.00"), ("510 ", "-7.00")])
+GOOD_H = Entry("D", "01/07/85", "GOOD FOUR", "", [("100 ", "3.00"), ("400 ", "3.00")])
+GOOD_I = Entry("C", "01/08/85", "GOOD FIVE", "4.00", [("540 ", "4.00")], check_no="203")
+GOOD_J = Entry("P", "01/09/85", "GOOD SIX", "", [("520 ", "8.00"), ("530 ", "-8.00")])
 BAD_LINES = [
     # The second entry's length is not a number: the third is not reached.
     headed(1, 1, GOOD_A) + headed(1, 2, GOOD_A, "ABC") + headed(1, 3, NOT_REACHED),
@@ -164,8 +167,17 @@ BAD_LINES = [
     headed(3, 1, GOOD_G),
     # A length of 0 at the start of a line: nothing of the line.
     headed(4, 1, NOT_REACHED, "000"),
+    # A line too short for a record header: no record and no notice.
+    "00501",
+    # After the entry a blank, below "0": the line is done, without a notice.
+    headed(6, 1, GOOD_H) + " " + headed(6, 2, NOT_REACHED),
+    # Five characters after the entry are too few for another entry...
+    headed(7, 1, GOOD_I) + "00702",
+    # ...six are enough: taken as another entry, whose length is no number.
+    headed(8, 1, GOOD_J) + "008020",
 ]
-BAD_LINE_RECORDS = GOOD_A.sort_records() + GOOD_D.sort_records() + GOOD_G.sort_records()
+BAD_LINE_RECORDS = (GOOD_A.sort_records() + GOOD_D.sort_records() + GOOD_G.sort_records() +
+                    GOOD_H.sort_records() + GOOD_I.sort_records() + GOOD_J.sort_records())
 
 # An amount beyond the range of the system's numbers: a run-time error while
 # the general ledger prints it.
