@@ -61,6 +61,16 @@ APRIL = [
 ]
 
 SMALL_FILES = {"TR0131.85": JANUARY, "TR0228.85": FEBRUARY, "TRAPR.85": APRIL}
+# Entered in the main menu by the case menu_entries_to_ledger itself, which
+# then runs ZQ-GLSRT (menu choice 7) on the file the menu wrote and on the
+# February file set aside earlier.  The first check's amount has ten
+# characters, so its checking side fills the sort record up to position 21.
+MARCH = [
+    Entry("C", "03/10/85", "PAYEE A", "1234567.89", [("510 ", "1234567.89")], check_no="2001"),
+    Entry("D", "03/05/85", "CASH SALES", "", [("100 ", "200.00"), ("400 ", "200.00")]),
+    Entry("C", "03/05/85", "SUPPLIES", "300.00", [("510 ", "200.00"), ("520 ", "100.00")],
+          check_no="2002"),
+]
 
 
 def common_books(folder, chart=CHART, balances=BALANCES, months=MONTHS):
@@ -215,6 +225,15 @@ def main():
           work_file(sorted(BAD_LINE_RECORDS), True))
 
     small_case("fatal_error_report", {"TRHUGE.85": HUGE})
+
+    small_case("menu_entries_to_ledger", {"TR0228.85": FEBRUARY})
+    folder = os.path.join(HERE, "menu_entries_to_ledger")
+    write(os.path.join(folder, "before", "ACME.MRF"), master_file(CHART, BALANCES, MONTHS))
+    write(os.path.join(folder, "after", "ACME.TRF"), transaction_file(MARCH))
+    write(os.path.join(folder, "printer"),
+          general_ledger(CHART, master_records_of(CHART, BALANCES, MONTHS),
+                         sorted(gathered({"TR0228.85": FEBRUARY, "ACME.TRF": MARCH})),
+                         COMPANY, "MARCH 31, 1985"))
 
     # A damaged master file whose record for the last expense account has an
     # empty account code, read after the last ledger record.
