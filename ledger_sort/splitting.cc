@@ -76,7 +76,10 @@ void split_entries(std::string line) {
     step_marker = "AT 500";
     int length = entry_length(line);
     if (length < 1) {
-      if (!line.empty()) report_bad_entry(line);
+      // A line too short to hold a record header gives no sort record and
+      // needs no notice; a longer one without a usable entry length is
+      // damaged.
+      if (line.size() >= 6) report_bad_entry(line);
       return;
     }
     std::string entry = mid(line, 1, length);

@@ -61,6 +61,16 @@ APRIL = [
 ]
 
 SMALL_FILES = {"TR0131.85": JANUARY, "TR0228.85": FEBRUARY, "TRAPR.85": APRIL}
+# Entered in the main menu by the case menu_entries_to_ledger itself, which
+# then runs ZQ-GLSRT (menu choice 7) on the file the menu wrote and on the
+# February file set aside earlier.  The first check's amount has ten
+# characters, so its checking side fills the sort record up to position 21.
+MARCH = [
+    Entry("C", "03/10/85", "PAYEE A", "1234567.89", [("510 ", "1234567.89")], check_no="2001"),
+    Entry("D", "03/05/85", "CASH SALES", "", [("100 ", "200.00"), ("400 ", "200.00")]),
+    Entry("C", "03/05/85", "SUPPLIES", "300.00", [("510 ", "200.00"), ("520 ", "100.00")],
+          check_no="2002"),
+]
 
 
 def common_books(folder, chart=CHART, balances=BALANCES, months=MONTHS):
@@ -155,6 +165,9 @@ GOOD_D = Entry("D", "01/04/85", "GOOD TWO", "", [("100 ", "20.00"), ("400 ", "20
 TOO_LONG = Entry("C", "01/05/85", "TOO LONG", "5.00",
                  [("510 ", "5.00"), ("520 ", "123456789012.50")], check_no="202")
 GOOD_G = Entry("P", "01/06/85", "GOOD THREE", "", [("500 ", "7.00"), ("510 ", "-7.00")])
+GOOD_H = Entry("D", "01/07/85", "GOOD FOUR", "", [("100 ", "3.00"), ("400 ", "3.00")])
+GOOD_I = Entry("C", "01/08/85", "GOOD FIVE", "4.00", [("540 ", "4.00")], check_no="203")
+GOOD_J = Entry("P", "01/09/85", "GOOD SIX", "", [("520 ", "8.00"), ("530 ", "-8.00")])
 BAD_LINES = [
     # The second entry's length is not a number: the third is not reached.
     headed(1, 1, GOOD_A) + headed(1, 2, GOOD_A, "ABC") + headed(1, 3, NOT_REACHED),
@@ -164,8 +177,17 @@ BAD_LINES = [
     headed(3, 1, GOOD_G),
     # A length of 0 at the start of a line: nothing of the line.
     headed(4, 1, NOT_REACHED, "000"),
+    # A line too short for a record header: no record and no notice.
+    "00501",
+    # After the entry a blank, below "0": the line is done, without a notice.
+    headed(6, 1, GOOD_H) + " " + headed(6, 2, NOT_REACHED),
+    # Five characters after the entry are too few for another entry...
+    headed(7, 1, GOOD_I) + "00702",
+    # ...six are enough: taken as another entry, whose length is no number.
+    headed(8, 1, GOOD_J) + "008020",
 ]
-BAD_LINE_RECORDS = GOOD_A.sort_records() + GOOD_D.sort_records() + GOOD_G.sort_records()
+BAD_LINE_RECORDS = (GOOD_A.sort_records() + GOOD_D.sort_records() + GOOD_G.sort_records() +
+                    GOOD_H.sort_records() + GOOD_I.sort_records() + GOOD_J.sort_records())
 
 # An amount beyond the range of the system's numbers: a run-time error while
 # the general ledger prints it.
@@ -203,6 +225,15 @@ def main():
           work_file(sorted(BAD_LINE_RECORDS), True))
 
     small_case("fatal_error_report", {"TRHUGE.85": HUGE})
+
+    small_case("menu_entries_to_ledger", {"TR0228.85": FEBRUARY})
+    folder = os.path.join(HERE, "menu_entries_to_ledger")
+    write(os.path.join(folder, "before", "ACME.MRF"), master_file(CHART, BALANCES, MONTHS))
+    write(os.path.join(folder, "after", "ACME.TRF"), transaction_file(MARCH))
+    write(os.path.join(folder, "printer"),
+          general_ledger(CHART, master_records_of(CHART, BALANCES, MONTHS),
+                         sorted(gathered({"TR0228.85": FEBRUARY, "ACME.TRF": MARCH})),
+                         COMPANY, "MARCH 31, 1985"))
 
     # A damaged master file whose record for the last expense account has an
     # empty account code, read after the last ledger record.
