@@ -26,9 +26,15 @@ struct MasterRecord {
   std::string code;
   Decimal amount;
 };
-inline std::vector<Decimal> group_amounts;  // one group's amounts, positions 1..count
-inline bool record_waiting = false;         // a record read but left for the next group
-inline MasterRecord waiting_record;
+inline std::vector<MasterRecord> master_records;  // every record of the file, in order
+inline std::vector<Decimal> group_amounts;        // one group's amounts, positions 1..count
+// Where each group of the file lies in master_records: its first record and
+// one past its last.  Group 1-3: that class's balances; for revenue and
+// expenses one group per month.
+struct GroupRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
 
 // ---- The transaction ledger ----
 // One 16-character sort key per transaction entry: year, month, day, the
