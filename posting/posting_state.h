@@ -18,8 +18,8 @@ inline constexpr int chart_file_no = 2;
 inline constexpr int master_file_no = 3;       // master file, then the files written
 
 // ---- Totals of the master file (load_master) ----
-inline Decimal revenue_total;  // every revenue amount read, all accounts and months
-inline Decimal expense_total;  // every expense amount read
+inline Decimal revenue_total;  // every revenue amount placed in an account, all months
+inline Decimal expense_total;  // every expense amount placed in an account
 
 // ---- Reading the master file (master.cc) ----
 struct MasterRecord {
