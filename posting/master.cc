@@ -5,20 +5,22 @@
 // expense accounts.  `load_master` reads it into the class tables,
 // `write_master` writes the new master file and the current-balances file.
 //
-// Reading realigns: a record whose code is not that of the account at its
-// position belongs to a later account of the group (one group is a class,
-// or one month of a class); the accounts passed over, inserted into the
-// chart after the file was written, start at zero.  A record that finds no
-// later account of its group has no place in it:
-// - when it plainly opens a later group (a class still to be read, or for
-//   revenue and expenses an account number below the one read before it,
-//   the next month's first record), it is left for that group and the rest
-//   of this group starts at zero;
-// - otherwise it is the record of an account no longer in the chart: it is
-//   passed over and the position takes the next record.
-// So when accounts were added to the chart or removed from it after the
-// master file was written, every record reaches its own account or none.
+// Reading realigns.  The file is cut into its groups first (one group is a
+// class, or one month of a class): the records of classes 1, 2 and 3 stand
+// in three runs, and what follows is twelve equal months, each the revenue
+// records and then the expense records.  Within a group every record goes
+// to the first account, from the position after the last one filled, that
+// has its code; the accounts passed over, inserted into the chart after the
+// file was written, start at zero, and a record that finds no such account
+// (an account no longer in the chart) is passed over and posts nothing.
+// Because the groups are cut by the file's own layout, a record never
+// reaches another group: accounts added at the end of a class start at zero
+// and accounts removed from it leave every other amount in its place and
+// month.  A file that holds exactly the chart's records is read by position.
+// A file that cannot be cut so (its end is missing) is the run-time error
+// "EF", FILES ARE NOT THE EXPECTED LENGTH, before anything is written.
 #include "common/chart.h"
+#include "common/fatal.h"
 #include "common/record_file.h"
 #include "common/run_parameters.h"
 #include "common/values.h"
@@ -26,72 +28,110 @@
 
 namespace {
 
-MasterRecord next_record() {
-  if (record_waiting) {
-    record_waiting = false;
-    return waiting_record;
-  }
-  MasterRecord record;
-  read_items(master_file_no, {&record.code, &record.amount});
-  return record;
-}
-
-// True when a group of class `record_class` still follows the group being
-// read (class `group_class`, month `month` for revenue and expenses).
-bool later_group(int record_class, int group_class, int month) {
-  if (record_class == 0 || class_count(record_class) == 0) return false;
-  if (group_class <= 3) return record_class > group_class;
-  if (record_class <= 3) return false;
-  if (record_class == group_class) return month < 12;
-  return group_class == 4 || month < 12;
-}
-
-// Reads one group of records into `group_amounts` (positions 1 to the
-// class's count); returns the sum placed.
-Decimal read_group(int group_class, int month) {
-  const std::vector<std::string>& accounts = class_accounts(group_class);
-  const int count = class_count(group_class);
-  group_amounts.assign(count + 1, Decimal(0));
-  Decimal placed = 0;
-  std::string previous_number;
-  int i = 1;
-  while (i <= count) {
-    const MasterRecord record = next_record();
-    const std::string number = record.code.substr(0, 3);
-    int place = i;
-    while (place <= count && !has_code(accounts[place], record.code)) ++place;
-    if (place > count) {
-      const int record_class = code_class(record.code);
-      bool opens_later = later_group(record_class, group_class, month);
-      if (record_class == group_class) {
-        opens_later = opens_later && !previous_number.empty() && text_less(number, previous_number);
-      }
-      if (!opens_later) {
-        previous_number = number;
-        continue;
-      }
-      record_waiting = true;
-      waiting_record = record;
+void read_master_records() {
+  master_records.clear();
+  file_open(accounting_name(".MRF"), 0, master_file_no);
+  on_end_of_file(master_file_no);
+  while (true) {
+    MasterRecord record;
+    try {
+      read_items(master_file_no, {&record.code, &record.amount});
+    } catch (const EndOfData&) {
       break;
     }
-    group_amounts[place] = record.amount;
-    placed += record.amount;
-    previous_number = number;
-    i = place + 1;
+    master_records.push_back(std::move(record));
   }
-  return placed;
+  file_close(master_file_no);
 }
 
-void read_balances(int account_class) {
-  read_group(account_class, 0);
-  std::vector<Decimal>& balances = class_balances(account_class);
-  for (int i = 1; i <= class_count(account_class); ++i) balances[i] = group_amounts[i];
+// True when the file begins with exactly the chart's records, in order.
+bool matches_chart() {
+  std::size_t k = 0;
+  auto same = [&k](int account_class) {
+    const std::vector<std::string>& accounts = class_accounts(account_class);
+    for (int i = 1; i <= class_count(account_class); ++i, ++k) {
+      if (k >= master_records.size() || !has_code(accounts[i], master_records[k].code)) return false;
+    }
+    return true;
+  };
+  for (int account_class = 1; account_class <= 3; ++account_class) {
+    if (!same(account_class)) return false;
+  }
+  for (int month = 1; month <= 12; ++month) {
+    if (!same(4) || !same(5)) return false;
+  }
+  return true;
 }
 
-Decimal read_month(int account_class, int month) {
-  const Decimal placed = read_group(account_class, month);
-  std::vector<MonthAmounts>& amounts = class_amounts(account_class);
-  for (int i = 1; i <= class_count(account_class); ++i) amounts[i][month] = group_amounts[i];
+// The group ranges of a file read by position: the chart's own counts.
+void chart_groups(GroupRange (&balances)[4], GroupRange (&months)[13][6]) {
+  std::size_t k = 0;
+  auto take = [&k](int account_class) {
+    const GroupRange range{k, k + static_cast<std::size_t>(class_count(account_class))};
+    k = range.end;
+    return range;
+  };
+  for (int account_class = 1; account_class <= 3; ++account_class) balances[account_class] = take(account_class);
+  for (int month = 1; month <= 12; ++month) {
+    months[month][4] = take(4);
+    months[month][5] = take(5);
+  }
+}
+
+// The group ranges of a file written for another chart, from its own layout.
+// A record whose code has no class digit counts in the class of the record
+// before it.
+void file_groups(GroupRange (&balances)[4], GroupRange (&months)[13][6]) {
+  const std::size_t total = master_records.size();
+  std::vector<int> classes(total);
+  int previous = 1;
+  for (std::size_t k = 0; k < total; ++k) {
+    const int record_class = code_class(master_records[k].code);
+    classes[k] = record_class == 0 ? previous : record_class;
+    previous = classes[k];
+  }
+  std::size_t k = 0;
+  for (int account_class = 1; account_class <= 3; ++account_class) {
+    balances[account_class].begin = k;
+    while (k < total && classes[k] <= account_class) ++k;
+    balances[account_class].end = k;
+  }
+  const std::size_t rest = total - k;
+  if (rest % 12 != 0) raise_error("EF");
+  const std::size_t month_length = rest / 12;
+  if (month_length == 0 && revenue_count + expense_count > 0) raise_error("EF");
+  std::size_t revenue_length = 0;
+  while (revenue_length < month_length && classes[k + revenue_length] != 5) ++revenue_length;
+  for (int month = 1; month <= 12; ++month) {
+    months[month][4] = {k, k + revenue_length};
+    months[month][5] = {k + revenue_length, k + month_length};
+    for (int account_class = 4; account_class <= 5; ++account_class) {
+      for (std::size_t j = months[month][account_class].begin; j < months[month][account_class].end; ++j) {
+        if (classes[j] != account_class) raise_error("EF");
+      }
+    }
+    k += month_length;
+  }
+}
+
+// Places the records of one group into `group_amounts` (positions 1 to the
+// class's count; the accounts no record reaches hold zero); returns the sum
+// placed.
+Decimal place_group(int account_class, GroupRange range) {
+  const std::vector<std::string>& accounts = class_accounts(account_class);
+  const int count = class_count(account_class);
+  group_amounts.assign(count + 1, Decimal(0));
+  Decimal placed = 0;
+  int i = 1;
+  for (std::size_t k = range.begin; k < range.end; ++k) {
+    const MasterRecord& record = master_records[k];
+    int position = i;
+    while (position <= count && !has_code(accounts[position], record.code)) ++position;
+    if (position > count) continue;
+    group_amounts[position] = record.amount;
+    placed += record.amount;
+    i = position + 1;
+  }
   return placed;
 }
 
@@ -128,16 +168,29 @@ void close_books() {
 }  // namespace
 
 void load_master() {
-  file_open(accounting_name(".MRF"), 0, master_file_no);
-  record_waiting = false;
   revenue_total = 0;
   expense_total = 0;
-  for (int account_class = 1; account_class <= 3; ++account_class) read_balances(account_class);
-  for (int month = 1; month <= 12; ++month) {
-    revenue_total += read_month(4, month);
-    expense_total += read_month(5, month);
+  read_master_records();
+  GroupRange balances[4];
+  GroupRange months[13][6];
+  if (matches_chart()) {
+    chart_groups(balances, months);
+  } else {
+    file_groups(balances, months);
   }
-  file_close(master_file_no);
+  for (int account_class = 1; account_class <= 3; ++account_class) {
+    place_group(account_class, balances[account_class]);
+    std::vector<Decimal>& amounts = class_balances(account_class);
+    for (int i = 1; i <= class_count(account_class); ++i) amounts[i] = group_amounts[i];
+  }
+  for (int month = 1; month <= 12; ++month) {
+    for (int account_class = 4; account_class <= 5; ++account_class) {
+      const Decimal placed = place_group(account_class, months[month][account_class]);
+      (account_class == 4 ? revenue_total : expense_total) += placed;
+      std::vector<MonthAmounts>& amounts = class_amounts(account_class);
+      for (int i = 1; i <= class_count(account_class); ++i) amounts[i][month] = group_amounts[i];
+    }
+  }
 }
 
 void write_master(int mode) {

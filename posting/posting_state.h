@@ -18,17 +18,23 @@ inline constexpr int chart_file_no = 2;
 inline constexpr int master_file_no = 3;       // master file, then the files written
 
 // ---- Totals of the master file (load_master) ----
-inline Decimal revenue_total;  // every revenue amount read, all accounts and months
-inline Decimal expense_total;  // every expense amount read
+inline Decimal revenue_total;  // every revenue amount placed in an account, all months
+inline Decimal expense_total;  // every expense amount placed in an account
 
 // ---- Reading the master file (master.cc) ----
 struct MasterRecord {
   std::string code;
   Decimal amount;
 };
-inline std::vector<Decimal> group_amounts;  // one group's amounts, positions 1..count
-inline bool record_waiting = false;         // a record read but left for the next group
-inline MasterRecord waiting_record;
+inline std::vector<MasterRecord> master_records;  // every record of the file, in order
+inline std::vector<Decimal> group_amounts;        // one group's amounts, positions 1..count
+// Where each group of the file lies in master_records: its first record and
+// one past its last.  Group 1-3: that class's balances; for revenue and
+// expenses one group per month.
+struct GroupRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
 
 // ---- The transaction ledger ----
 // One 16-character sort key per transaction entry: year, month, day, the

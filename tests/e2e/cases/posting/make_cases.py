@@ -217,6 +217,54 @@ def realign_cases():
     year_end_after("realign_year_end", NEW_CHART, dict(REALIGNED, **{"350 ": 2680}))
 
 
+# Accounts removed from the end of a class, and a chart without expenses:
+# the groups of the old master file still reach their own months.  In the
+# first chart 420 and 590, the last revenue and expense accounts, are gone;
+# in the second the chart has no expense accounts and 410 is added at the
+# end of the revenue, so each month's group is followed by the next month's.
+END_OLD = (["100 CCHECKING ACCOUNT"], ["200 SACCOUNTS PAYABLE"], ["350 RRETAINED EARNINGS"],
+           ["400 SALES", "420 REMOVED INCOME"], ["500 RENT", "590 REMOVED EXPENSE"])
+END_NEW = (["100 CCHECKING ACCOUNT"], ["200 SACCOUNTS PAYABLE"], ["350 RRETAINED EARNINGS"],
+           ["400 SALES"], ["500 RENT"])
+END_MONTHS = {("400 ", 1): 100, ("420 ", 1): 7, ("500 ", 1): 40, ("590 ", 1): 9,
+              ("400 ", 2): 200, ("420 ", 2): 8, ("500 ", 2): 50, ("590 ", 2): 3,
+              ("400 ", 12): 300, ("420 ", 12): 6, ("500 ", 12): 60, ("590 ", 12): 2}
+NO_EXPENSE_OLD = (["100 CCHECKING ACCOUNT"], [], ["350 RRETAINED EARNINGS"], ["400 SALES"], [])
+NO_EXPENSE_NEW = (["100 CCHECKING ACCOUNT"], [], ["350 RRETAINED EARNINGS"], ["400 SALES", "410 NEW INCOME"], [])
+NO_EXPENSE_MONTHS = {("400 ", 1): 100, ("400 ", 2): 200, ("400 ", 12): 300}
+END_BALANCES = {"100 ": 1000, "200 ": 300, "350 ": 700}
+END_ENTRIES = [("02/10/85", D, "", "CASH SALE", "0", [("100 ", "5.00"), ("400 ", "5.00")])]
+
+
+def realign_end_cases():
+    # 400 keeps 100 / 200 / 300 in January, February and December (February
+    # + 5 from the entry); 500 keeps 40 / 50 / 60; the records of 420 and 590
+    # post nothing; 100: 1000 + 5.
+    # Without expenses: 400 keeps its three months (February + 5), 410 starts
+    # at zero in every month.
+    for name, old, new, months, posted_months in (
+            ("realign_removed_at_end", END_OLD, END_NEW, END_MONTHS,
+             {("400 ", 1): 100, ("400 ", 2): 205, ("400 ", 12): 300,
+              ("500 ", 1): 40, ("500 ", 2): 50, ("500 ", 12): 60}),
+            ("realign_no_expenses", NO_EXPENSE_OLD, NO_EXPENSE_NEW, NO_EXPENSE_MONTHS,
+             {("400 ", 1): 100, ("400 ", 2): 205, ("400 ", 12): 300})):
+        before = os.path.join(case(name), "before")
+        common_books(before)
+        b.write(before, "ACME.ACT", b.chart(*new))
+        b.write(before, "ACME.MRF", b.master(old, END_BALANCES, months))
+        b.write(before, "ACME.TRF", b.transaction_file([b.entry_body(*e) for e in END_ENTRIES]))
+        data = b.master(new, dict(END_BALANCES, **{"100 ": 1005}), posted_months)
+        after = os.path.join(case(name), "after")
+        b.write(after, "ACME.NMF", data)
+        b.write(after, "ACME.CUR", data)
+        with open(os.path.join(case(name), "keys"), "w") as f:
+            f.write("# Printer, continuous forms, notice key.\n<CR>Y<CR>\n")
+        with open(os.path.join(case(name), "program"), "w") as f:
+            f.write("ZQ-POSTG\n")
+        with open(os.path.join(case(name), "status"), "w") as f:
+            f.write("3\n")
+
+
 # Accounts sharing a number, a code held twice, and entries that only a file
 # changed by other means could hold.
 ODD_CHART = (["100 CCHECKING ACCOUNT", "100ACCHECKING RESERVE", "150 FEQUIPMENT", "150 FEQUIPMENT TWICE"],
@@ -353,6 +401,7 @@ if __name__ == "__main__":
     year_end_cases()
     failure_cases()
     realign_cases()
+    realign_end_cases()
     odd_entries_case()
     all_deleted_case()
     two_entries_case()
