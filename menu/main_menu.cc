@@ -55,9 +55,19 @@ void draw_menu() {
   }
 }
 
-// F3: another accounting file, with its chart and balances.
+// F2: another drive.  Its transaction file is another file, so the next
+// save looks for its last record again instead of writing into the record
+// found in the file of the old drive.
+void change_drive() {
+  ask_drive();
+  last_record = 0;
+}
+
+// F3: another accounting file, with its chart and balances; the next save
+// looks for the last record of its transaction file.
 void change_files() {
   ask_file_name();
+  last_record = 0;
   load_chart(1);
   load_current_balances();
 }
@@ -85,7 +95,7 @@ struct KeyAction {
 // The function keys, tested before the menu numbers.
 constexpr KeyAction function_keys[] = {
     {";", ask_year},
-    {"<", ask_drive},
+    {"<", change_drive},
     {"=", change_files},
     {">", show_account_balance},
     {"D", end_program},
