@@ -12,19 +12,8 @@ session="zq-entry-$$"
 trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$dir"' EXIT
 cp "$books"/* "$dir/"
 
-tmux new-session -d -s "$session" -x 80 -y 25 \
-  "cd '$dir' && ZQ_TODAY=850115 TERM=xterm '$bin/ZQ-MENU'; echo EXITED \$?; sleep 30"
-
-fail() { echo "FAIL: $1"; tmux capture-pane -p -t "$session"; exit 1; }
-expect() {
-  for _ in $(seq 100); do
-    tmux capture-pane -p -t "$session" | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "the screen never showed: $1"
-}
-keys() { tmux send-keys -t "$session" "$@"; sleep 0.1; }
-type_text() { tmux send-keys -t "$session" -l "$1"; sleep 0.1; }
+. "$(dirname "$0")/tmux_lib.sh"
+start_menu
 
 expect "ZQ-MENU Version 1.1"
 keys Enter

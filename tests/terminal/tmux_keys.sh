@@ -15,19 +15,8 @@ pad "$dir/ACME.ACT"
 { printf '"100 ",1000\r\n"200 ",400\r\n"300 ",600\r\n'; for m in $(seq 12); do printf '"400 ",0\r\n"510 ",0\r\n'; done; } >"$dir/ACME.MRF"
 pad "$dir/ACME.MRF"
 
-tmux new-session -d -s "$session" -x 80 -y 25 \
-  "cd '$dir' && ZQ_TODAY=850115 TERM=xterm '$bin/ZQ-MENU'; echo EXITED \$?; sleep 30"
-
-fail() { echo "FAIL: $1"; tmux capture-pane -p -t "$session"; exit 1; }
-# Waits until the pane shows the text.
-expect() {
-  for _ in $(seq 100); do
-    tmux capture-pane -p -t "$session" | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "the screen never showed: $1"
-}
-keys() { tmux send-keys -t "$session" "$@"; sleep 0.15; }
+. "$(dirname "$0")/tmux_lib.sh"
+start_menu
 
 expect "ZQ-MENU Version 1.1"
 keys Enter
