@@ -38,6 +38,10 @@ void printer_write(const std::string& bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), printer);
 }
 
+void printer_flush() {
+  if (printer) std::fflush(printer);
+}
+
 void printer_close() {
   if (!printer) return;
   if (printer_is_command) pclose(printer);

@@ -125,6 +125,9 @@ void log_frame() {
 
 int wait_key() {
   log_frame();
+  // What was printed reaches the printer before the user is asked for a key
+  // (a pause between pages lets the user change the paper).
+  printer_flush();
   if (pending_key >= 0) {
     int key = pending_key;
     pending_key = -1;

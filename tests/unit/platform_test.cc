@@ -102,13 +102,15 @@ TEST(FileNames, DrivesUpperCasingAndRefusedNames) {
   unsetenv("ZQ_DRIVE_B");
 }
 
-TEST(Printer, AppendsToTheFileOrACommand) {
+TEST(Printer, AppendsToTheFileOrACommandAndIsHandedOnBeforeAWait) {
   TemporaryBooks books;
   platform::printer_close();
   write_file(books.dir / "PRINTER.OUT", "OLD\r\n");
+  books.keys("k");
   platform::printer_write("PAGE 1\r\n");
-  platform::printer_close();
+  platform::wait_key();  // e.g. the pause for the next sheet of paper
   EXPECT_EQ(read_file(books.dir / "PRINTER.OUT"), "OLD\r\nPAGE 1\r\n");
+  platform::printer_close();
 
   setenv("ZQ_PRINTER", ("|cat >" + (books.dir / "PIPED.OUT").string()).c_str(), 1);
   platform::printer_write("A\r\n");
