@@ -142,6 +142,8 @@ bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bo
     pos = find_either(data, pos, limit, ',', '\r');
     field.text.assign(data, start, pos - start);
   }
+  if (sequential && field.text.find('\n') != std::string::npos)  // an LF on its own is skipped
+    std::erase(field.text, '\n');
   at_line_end = true;
   at_data_end = pos >= limit;
   if (pos < limit && data[pos] == ',') {

@@ -20,7 +20,7 @@ void terminal_end(bool keep_screen);  // keep_screen: leave the screen readable
 void log_frame();
 
 // The printer (printer.cc).
-void printer_flush();  // what is printed so far reaches the printer
+void printer_flush();  // hands on what is gathered
 void printer_close();
 
 }  // namespace platform

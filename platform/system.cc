@@ -50,9 +50,41 @@ int next_byte() {
   }
 }
 
-// Looks at the next byte without taking it.
+// A pipe of our own into which `tee` copies the next byte of a standard
+// input that is a pipe, without taking it from standard input.
+int copy_pipe[2] = {-1, -1};
+bool input_is_pipe = true;  // until `tee` says otherwise
+
+// The next byte of a standard input that is a pipe, left in the pipe; -1 at
+// its end, -2 when standard input is no pipe.
+int peek_pipe() {
+  if (!input_is_pipe) return -2;
+  if (copy_pipe[0] < 0 && pipe2(copy_pipe, O_CLOEXEC) != 0) return -2;
+  ssize_t n;
+  do n = tee(0, copy_pipe[1], 1, 0);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    input_is_pipe = false;
+    return -2;
+  }
+  if (n == 0) {
+    input_ended = true;
+    return -1;
+  }
+  unsigned char b;
+  while (read(copy_pipe[0], &b, 1) < 0 && errno == EINTR) {
+  }
+  return b;
+}
+
+// Looks at the next byte without taking it.  The byte stays in standard
+// input (a file steps back over it, a pipe keeps it), so that a program run
+// next still reads it; only another kind of input holds it here.
 int peek_byte() {
   if (read_ahead >= 0) return read_ahead;
+  if (input_ended) return -1;
+  const int piped = peek_pipe();
+  if (piped != -2) return piped;
   int b = next_byte();
   if (b < 0) return -1;
   if (lseek(0, -1, SEEK_CUR) < 0) read_ahead = b;
@@ -71,6 +103,9 @@ int scripted_key(int byte) { return byte == 10 ? 13 : byte; }
 
 void start(const std::string& program_name) {
   program = program_name;
+  pending_key = read_ahead = -1;
+  input_ended = false;
+  input_is_pipe = true;
   is_interactive = isatty(0) && isatty(1);
   clear_cells();
   if (is_interactive) terminal_start();
@@ -90,7 +125,9 @@ void log_frame() {
 
 int wait_key() {
   log_frame();
-  printer_flush();  // the pages printed so far are out while the user decides
+  // What was printed reaches the printer before the user is asked for a key
+  // (a pause between pages lets the user change the paper).
+  printer_flush();
   if (pending_key >= 0) {
     int key = pending_key;
     pending_key = -1;

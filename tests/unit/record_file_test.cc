@@ -66,6 +66,28 @@ TEST(RecordFile, FieldsAsReadFromHandWrittenFiles) {
   file_close(1);
 }
 
+TEST(RecordFile, AnLfOnItsOwnIsSkippedInSequentialFiles) {
+  TemporaryBooks books;
+  write_file(books.dir / "LF.TXT", "\n\"A\nB\",C\nD,1\n2\n\r\n\n3\r\n");
+  file_open("LF.TXT", 0, 1);
+  std::string quoted, raw;
+  int number = 0, next = 0;
+  read_items(1, {&quoted, &raw, &number});
+  read_items(1, {&next});
+  EXPECT_EQ(quoted, "AB");
+  EXPECT_EQ(raw, "CD");
+  EXPECT_EQ(number, 12);
+  EXPECT_EQ(next, 3);
+  file_close(1);
+  // In a fixed-length record an LF is a character of its field.
+  write_file(books.dir / "LF.DEF", std::string("\"A\nB\",C\nD\r\n"));
+  file_open("LF.DEF", 12, 2);
+  read_items(2, 1, {&quoted, &raw});
+  EXPECT_EQ(quoted, "A\nB");
+  EXPECT_EQ(raw, "C\nD");
+  file_close(2);
+}
+
 TEST(RecordFile, FixedLengthRecords) {
   TemporaryBooks books;
   file_create("ZQ-.DEF", 254, 4);

@@ -1,0 +1,152 @@
+// The platform layer in scripted runs: keys as bytes of standard input (a
+// file or a pipe) with the busy marker seen only by polling, the screen log,
+// drives and file names, the printer, the date and running the next program.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "common/print.h"
+#include "common/program.h"
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::TemporaryBooks;
+using test_support::read_file;
+using test_support::write_file;
+
+// The keys as a pipe on standard input, its writing end closed.
+void piped_keys(const std::string& bytes) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  close(ends[1]);
+  dup2(ends[0], 0);
+  close(ends[0]);
+}
+
+// The next byte of standard input read directly, past the platform layer:
+// what a program run next would read first.
+int byte_left_in_input() {
+  unsigned char b;
+  return read(0, &b, 1) == 1 ? b : -1;
+}
+
+TEST(ScriptedKeys, BytesAreKeysAndLineFeedIsEnter) {
+  TemporaryBooks books;
+  books.keys(std::string("\n\r;D\x1b\x03" "a\x08", 8));
+  for (int expected : {13, 13, int(';'), int('D'), 27, 3, int('a'), 8}) EXPECT_EQ(platform::wait_key(), expected);
+}
+
+TEST(ScriptedKeys, OnlyPollingSeesTheBusyMarkerAndALookTakesNothingElse) {
+  for (bool pipe_input : {false, true}) {
+    TemporaryBooks books;
+    const std::string keys = "x\x01y\x01\n\x01z";
+    if (pipe_input) piped_keys(keys);
+    else books.keys(keys);
+    EXPECT_FALSE(platform::key_waiting()) << pipe_input;  // "x" is not pressed while busy
+    EXPECT_FALSE(platform::key_waiting()) << pipe_input;
+    // The look left "x" in standard input itself, for a program run next.
+    EXPECT_EQ(byte_left_in_input(), 'x') << pipe_input;
+    EXPECT_TRUE(platform::key_waiting()) << pipe_input;
+    EXPECT_EQ(platform::wait_key(), 'y') << pipe_input;
+    EXPECT_TRUE(platform::key_waiting()) << pipe_input;
+    EXPECT_EQ(platform::wait_key(), 13) << pipe_input;
+    // A wait takes a key pressed while busy as well.
+    EXPECT_EQ(platform::wait_key(), 'z') << pipe_input;
+    EXPECT_FALSE(platform::key_waiting()) << pipe_input;  // the keys have ended
+  }
+}
+
+TEST(ScriptedKeys, KeysRunningOutEndTheProgramWithStatus3) {
+  TemporaryBooks books;
+  books.keys("");
+  EXPECT_EXIT(platform::wait_key(), testing::ExitedWithCode(3), "keys of the scripted run have run out");
+}
+
+TEST(ScreenLog, AFrameAtEveryWaitWithTheCursorAnd25RowsWithoutTrailingBlanks) {
+  TemporaryBooks books;
+  setenv("ZQ_SCREEN", (books.dir / "SCREEN.LOG").c_str(), 1);
+  books.keys("k");
+  platform::set_cursor(0, 0);
+  print_line("TOP   ");
+  platform::set_cursor(24, 76);
+  print_text("END");
+  platform::set_cursor(5, 7);
+  platform::wait_key();
+  unsetenv("ZQ_SCREEN");
+  const std::string expected = "=== UNIT row 5 col 7\nTOP\n" + std::string(23, '\n') +
+                               std::string(76, ' ') + "END\n";
+  EXPECT_EQ(read_file(books.dir / "SCREEN.LOG"), expected);
+}
+
+TEST(FileNames, DrivesUpperCasingAndRefusedNames) {
+  TemporaryBooks books;
+  setenv("ZQ_DRIVE_B", "/books/b", 1);
+  unsetenv("ZQ_DRIVE_C");
+  const std::pair<std::string, std::string> named[] = {
+      {"acme.mrf", "./ACME.MRF"},       {"B:ACME.MRF", "/books/b/ACME.MRF"},
+      {"b:tr0101.85", "/books/b/TR0101.85"}, {"C:ACME.ACT", "./ACME.ACT"},
+      {"ZQ-.DEF", "./ZQ-.DEF"},         {"SORT1.$$$", "./SORT1.$$$"},
+  };
+  for (const auto& [name, path] : named) {
+    ASSERT_TRUE(platform::file_path(name).has_value()) << name;
+    EXPECT_EQ(*platform::file_path(name), path) << name;
+  }
+  for (const char* refused :
+       {"", "B:", ".", "..", "B:..", "A/B", "..\\X", "B:A\tB", "X\x7f", "1:ACME.MRF"}) {
+    EXPECT_FALSE(platform::file_path(refused).has_value()) << refused;
+  }
+  unsetenv("ZQ_DRIVE_B");
+}
+
+TEST(Printer, AppendsToTheFileOrACommandAndIsHandedOnBeforeAWait) {
+  TemporaryBooks books;
+  platform::printer_close();
+  write_file(books.dir / "PRINTER.OUT", "OLD\r\n");
+  books.keys("k");
+  platform::printer_write("PAGE 1\r\n");
+  platform::wait_key();  // e.g. the pause for the next sheet of paper
+  EXPECT_EQ(read_file(books.dir / "PRINTER.OUT"), "OLD\r\nPAGE 1\r\n");
+  platform::printer_close();
+
+  setenv("ZQ_PRINTER", ("|cat >" + (books.dir / "PIPED.OUT").string()).c_str(), 1);
+  platform::printer_write("A\r\n");
+  platform::printer_write("B\r\n");
+  platform::printer_close();
+  EXPECT_EQ(read_file(books.dir / "PIPED.OUT"), "A\r\nB\r\n");
+
+  unsetenv("ZQ_PRINTER");
+  platform::printer_write("DEFAULT\r\n");
+  platform::printer_close();
+  EXPECT_EQ(read_file(books.dir / "PRINTER.TXT"), "DEFAULT\r\n");
+}
+
+TEST(Date, TodayIsTheSystemDateOrZqToday) {
+  setenv("ZQ_TODAY", "851231", 1);
+  EXPECT_EQ(today(), "851231");
+  for (const char* not_a_date : {"8512", "85123a", ""}) {
+    setenv("ZQ_TODAY", not_a_date, 1);
+    const std::string t = today();
+    EXPECT_EQ(t.size(), 6u) << not_a_date;
+    EXPECT_EQ(t.find_first_not_of("0123456789"), std::string::npos) << not_a_date;
+  }
+  unsetenv("ZQ_TODAY");
+}
+
+TEST(RunProgram, RunsTheProgramBesideThisOneWithTheExeDroppedInAnyCase) {
+  TemporaryBooks books;
+  setenv("ZQ_SCREEN", (books.dir / "SCREEN.LOG").c_str(), 1);
+  books.keys("");
+  // ZQ-MENU shows its title, waits for a key and finds none.
+  EXPECT_EXIT(run_program("ZQ-MENU.exe"), testing::ExitedWithCode(3), "");
+  unsetenv("ZQ_SCREEN");
+  const std::string log = read_file(books.dir / "SCREEN.LOG");
+  EXPECT_EQ(log.rfind("=== UNIT row 0 col 0\n", 0), 0u) << log;  // the frame at the hand-over
+  EXPECT_NE(log.find("\n=== ZQ-MENU row "), std::string::npos) << log;
+  EXPECT_NE(log.find("ZQ-MENU Version"), std::string::npos) << log;
+}
+
+}  // namespace
