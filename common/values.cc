@@ -33,14 +33,10 @@ constexpr auto powers_of_ten = [] {
 
 Wide power_of_ten(int n) { return powers_of_ten[std::clamp(n, 0, 38)]; }  // n from 0 to 38
 
+// The number of decimal digits: the first power of ten above c.
 int digit_count(Wide c) {
   int n = 0;
-  while (c > UINT64_MAX) {  // only for products and widened sums
-    c /= 10;
-    ++n;
-  }
-  // The rest in 64 bits, where dividing by 10 is cheap.
-  for (std::uint64_t m = static_cast<std::uint64_t>(c); m != 0; m /= 10) ++n;
+  while (n < 39 && powers_of_ten[n] <= c) ++n;
   return n;
 }
 
@@ -99,6 +95,17 @@ std::pair<Wide, int> full_width(Decimal v) {
 Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
   if (a.is_zero()) return make(b_negative, b.mantissa(), b.exponent());
   if (b.is_zero()) return make(a_negative, a.mantissa(), a.exponent());
+  // Exponents close together (the amounts of the books): the exact sum at
+  // the smaller exponent, without widening the mantissas first.
+  const int raw_shift = a.exponent() - b.exponent();
+  if (raw_shift >= -18 && raw_shift <= 18) {
+    const int exponent = std::min(a.exponent(), b.exponent());
+    const Wide wa = Wide(a.mantissa()) * power_of_ten(a.exponent() - exponent);
+    const Wide wb = Wide(b.mantissa()) * power_of_ten(b.exponent() - exponent);
+    if (a_negative == b_negative) return make(a_negative, wa + wb, exponent);
+    if (wa >= wb) return make(a_negative, wa - wb, exponent);
+    return make(b_negative, wb - wa, exponent);
+  }
   auto [ma, ea] = full_width(a);
   auto [mb, eb] = full_width(b);
   if (ea < eb) {
