@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -113,8 +114,11 @@ void terminal_end(bool keep_screen) {
   endwin();
   started = false;
   if (keep_screen) {
-    // What the program showed last stays readable after it has ended.
-    std::fputs(screen_text().c_str(), stdout);
+    // What the program showed last stays readable after it has ended; the
+    // empty rows below it are left out.
+    std::string text = screen_text();
+    text.erase(text.find_last_not_of('\n') + 1);
+    if (!text.empty()) std::fputs((text + "\n").c_str(), stdout);
     std::fflush(stdout);
   }
 }
