@@ -48,15 +48,11 @@ bool read_start_parameters() {
   return true;
 }
 
-namespace {
-
 void show_question(const std::string& question) {
   clear_screen();
   locate(1, 0);
   print_line(question);
 }
-
-}  // namespace
 
 void ask_drive() {
   for (;;) {

@@ -26,6 +26,9 @@ void write_run_parameters(int file_no);
 // be read, so that the drive and the file name must be asked.
 bool read_start_parameters();
 
+// A question screen of the parameters: cleared, the question on row 1.
+void show_question(const std::string& question);
+
 // The questions for the books, on a cleared screen each and asked again
 // until answered: the drive (a letter, taken at the first key) and the
 // accounting file name (1 to 8 characters, upper-cased).

@@ -2,17 +2,11 @@
 // drive (F2) and file-name (F3) screens are those of the start-up questions
 // (common/run_parameters), and the checking account (9) is asked through the
 // account look-up.
-#include "common/print.h"
+#include "common/run_parameters.h"
 #include "common/screen.h"
 #include "menu/menu_state.h"
 
 namespace {
-
-void show_title(const std::string& title) {
-  clear_screen();
-  locate(1, 0);
-  print_line(title);
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -21,7 +15,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Any two digits "00" to "99", so that books of any year can be kept.
 void ask_year() {
   for (;;) {
-    show_title("ENTER YEAR");
+    show_question("ENTER YEAR");
     field_max = 2;
     read_field();
     if (field_text.size() == 2 && is_digit(field_text[0]) && is_digit(field_text[1])) {
