@@ -7,9 +7,9 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "common/entries.h"
 #include "common/library_state.h"
 
 // ---- File numbers ----
@@ -45,9 +45,9 @@ inline std::string held_record;  // text of the record fetch_entry read last
 inline int held_record_no = 0;   // its number; 0 = no record held
 
 // ---- Posting (post_entry.cc) ----
-// For each class, the positions of the accounts of each account code, in
-// chart order (a code may stand more than once); built at the first entry.
-inline std::unordered_map<std::string, std::vector<int>> code_positions[6];
+// The chart tables as the posting rules see them, with the positions of the
+// accounts of each account code; indexed at the first entry.
+inline EntryBooks posting_books;
 inline bool code_positions_built = false;
 
 // ---- Balance lists ----
@@ -57,34 +57,10 @@ inline std::vector<Decimal> ytd_expense;  // per expense account, months listed
 // ---- The parts of one transaction entry (entry_text.cc) ----
 // The ledger lists an entry and the posting run then posts the same entry:
 // its parts are read once, for the entry last asked for.
-struct EntrySplit {
-  std::string code;  // account code, 4 characters
-  Decimal amount;    // signed on the account's normal side
-};
-struct EntryParts {
-  std::string kind;           // "C", "D", "P" or "X"
-  std::string date;           // MM/DD/YY
-  std::string check_no;       // checks: the characters up to the "~"
-  std::string check_account;  // checks: the 4 characters after the "~"
-  std::string memorandum;
-  std::string amount_text;
-  std::vector<EntrySplit> splits;
-};
 inline std::string parsed_entry;  // the entry whose parts parsed_parts holds
 inline EntryParts parsed_parts;
 inline bool entry_parsed = false;
-// Characters `start` (from 1) to `start` + `count` - 1 of `text`, as far as
-// the text reaches; "" when the range lies outside it.
-std::string mid(const std::string& text, int start, int count);
-std::string_view mid_view(std::string_view text, int start, int count);
-// Whole number of a short text (a month, a record number): its value
-// rounded to an integer, held within -32768..32767.
-int whole_number(std::string_view text);
 const EntryParts& entry_parts(const std::string& entry);
-// True when the account code of `entry` (its first 4 characters) is `code`.
-bool has_code(const std::string& entry, const std::string& code);
-// The class digit of an account code: 1 to 5, or 0 for anything else.
-int code_class(const std::string& code);
 
 // ---- The posting run (posting_run.cc) ----
 [[noreturn]] void posting_run();

@@ -1,0 +1,153 @@
+// Reading and posting transaction entries (see entries.h).
+//
+// An entry that could only come from a file changed by other means is kept
+// out of the books rather than posted in part: an entry whose month is not
+// 1 to 12 posts nothing at all, and a split whose class digit is not 1 to 5
+// posts nothing.  The ledger still lists both as they stand.
+#include "common/entries.h"
+
+#include <algorithm>
+
+#include "common/chart.h"
+#include "common/values.h"
+
+std::string_view mid_view(std::string_view text, int start, int count) {
+  const int length = static_cast<int>(text.size());
+  if (start < 1) {
+    count += start - 1;
+    start = 1;
+  }
+  if (count <= 0 || start > length) return {};
+  return text.substr(start - 1, std::min(count, length - start + 1));
+}
+
+std::string mid(const std::string& text, int start, int count) {
+  return std::string(mid_view(text, start, count));
+}
+
+int whole_number(std::string_view text) {
+  // The record header's fields are plain digits: read them directly.
+  if (!text.empty() && text.size() <= 4 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int value = 0;
+    for (char c : text) value = value * 10 + (c - '0');
+    return value;
+  }
+  const Decimal value = parse_number(text);
+  if (value > Decimal(32767)) return 32767;
+  if (value < Decimal(-32768)) return -32768;
+  return value.to_integer();
+}
+
+bool has_code(const std::string& entry, const std::string& code) {
+  return code.size() == std::min<std::size_t>(entry.size(), 4) && entry.compare(0, code.size(), code) == 0;
+}
+
+int code_class(const std::string& code) {
+  if (code.empty() || code[0] < '1' || code[0] > '5') return 0;
+  return code[0] - '0';
+}
+
+namespace {
+
+// The text from `at` (0-based) up to the next "*", and `at` moved past that
+// "*".  False when no "*" follows: the field is not complete.
+bool next_field(std::string_view entry, std::size_t& at, std::string_view& field) {
+  if (at > entry.size()) return false;
+  const std::size_t star = entry.find('*', at);
+  if (star == std::string_view::npos) return false;
+  field = entry.substr(at, star - at);
+  at = star + 1;
+  return true;
+}
+
+EntrySplit split_of(std::string_view field) {
+  EntrySplit split;
+  split.code = field.substr(0, 4);
+  const std::size_t equals = field.find('=');
+  if (equals != std::string_view::npos) split.amount = parse_number(field.substr(equals + 1));
+  return split;
+}
+
+}  // namespace
+
+void read_entry_parts(std::string_view entry, EntryParts& parts) {
+  parts.date = mid_view(entry, 9, 8);
+  parts.kind = mid_view(entry, 17, 1);
+  parts.check_no.clear();
+  parts.check_account.clear();
+  parts.memorandum.clear();
+  parts.amount_text.clear();
+  parts.splits.clear();
+  std::size_t at = std::min<std::size_t>(17, entry.size());
+  std::string_view field;
+  if (!next_field(entry, at, field)) return;
+  if (parts.kind == "C") {
+    const std::size_t tilde = field.find('~');
+    parts.check_no = field.substr(0, tilde);
+    if (tilde != std::string_view::npos) parts.check_account = mid_view(entry, 18 + static_cast<int>(tilde) + 1, 4);
+  }
+  if (!next_field(entry, at, field)) return;
+  parts.memorandum = field;
+  if (!next_field(entry, at, field)) return;
+  parts.amount_text = field;
+  while (next_field(entry, at, field) && !field.empty()) parts.splits.push_back(split_of(field));
+}
+
+EntryBooks chart_books() {
+  EntryBooks books;
+  for (int account_class = 1; account_class <= 5; ++account_class) {
+    books.accounts[account_class] = &class_accounts(account_class);
+    books.counts[account_class] = class_count(account_class);
+    if (account_class <= 3) books.balances[account_class] = &class_balances(account_class);
+    else books.amounts[account_class] = &class_amounts(account_class);
+  }
+  index_books(books);
+  return books;
+}
+
+void index_books(EntryBooks& books) {
+  for (int account_class = 1; account_class <= 5; ++account_class) {
+    auto& positions = books.code_positions[account_class];
+    positions.clear();
+    const std::vector<std::string>* accounts = books.accounts[account_class];
+    if (accounts == nullptr) continue;
+    const int count = std::min(books.counts[account_class], static_cast<int>(accounts->size()) - 1);
+    for (int i = 1; i <= count; ++i) positions[(*accounts)[i].substr(0, 4)].push_back(i);
+  }
+}
+
+int check_account_index(const EntryBooks& books, const std::string& check_account) {
+  const std::vector<std::string>* assets = books.accounts[1];
+  const int count = assets == nullptr ? 0 : std::min(books.counts[1], static_cast<int>(assets->size()) - 1);
+  const std::string_view number = std::string_view(check_account).substr(0, 3);
+  for (int i = 1; i <= count; ++i) {
+    if (std::string_view((*assets)[i]).substr(0, 3) == number) return i;
+  }
+  return count >= 1 ? 1 : 0;
+}
+
+void post_split(EntryBooks& books, const EntrySplit& split, int month) {
+  const int account_class = code_class(split.code);
+  if (account_class == 0) return;
+  const auto found = books.code_positions[account_class].find(split.code);
+  if (found == books.code_positions[account_class].end()) return;
+  for (int i : found->second) {
+    if (account_class <= 3) {
+      if (books.balances[account_class] != nullptr) (*books.balances[account_class])[i] += split.amount;
+    } else if (month >= 1 && month <= 12 && books.amounts[account_class] != nullptr) {
+      (*books.amounts[account_class])[i][month] += split.amount;
+    }
+  }
+}
+
+void post_entry(EntryBooks& books, const std::string& entry, const EntryParts& parts) {
+  if (parts.kind == "X") return;
+  const int month = whole_number(mid_view(entry, 9, 2));
+  if (month < 1 || month > 12) return;
+  if (parts.kind == "C") {
+    const int i = check_account_index(books, parts.check_account);
+    if (i > 0 && books.balances[1] != nullptr) (*books.balances[1])[i] -= parse_number(parts.amount_text);
+  }
+  for (const EntrySplit& split : parts.splits) post_split(books, split, month);
+}

@@ -1,0 +1,85 @@
+// Transaction entries: taking an entry of the transaction file apart, and
+// posting it into a set of balances by the rules of the posting run.  The
+// posting run, the current balances of the main program and the command-line
+// program all read and post entries here, so that they agree on every
+// figure.
+//
+// An entry is one text: the record header (record number, entry number,
+// entry length), the date MM/DD/YY, the kind, for a check its number, "~"
+// and the check account code, and then fields each ended by "*": the
+// memorandum, the amount and the splits (account code "=" amount); one more
+// "*" ends the entry.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/library_state.h"
+
+// Characters `start` (from 1) to `start` + `count` - 1 of `text`, as far as
+// the text reaches; "" when the range lies outside it.
+std::string mid(const std::string& text, int start, int count);
+std::string_view mid_view(std::string_view text, int start, int count);
+// Whole number of a short text (a month, a record number): its value
+// rounded to an integer, held within -32768..32767.
+int whole_number(std::string_view text);
+// True when the account code of `entry` (its first 4 characters) is `code`.
+bool has_code(const std::string& entry, const std::string& code);
+// The class digit of an account code: 1 to 5, or 0 for anything else.
+int code_class(const std::string& code);
+
+// ---- The parts of one transaction entry ----
+struct EntrySplit {
+  std::string code;  // account code, 4 characters
+  Decimal amount;    // signed on the account's normal side
+};
+struct EntryParts {
+  std::string kind;           // "C", "D", "P" or "X"
+  std::string date;           // MM/DD/YY
+  std::string check_no;       // checks: the characters up to the "~"
+  std::string check_account;  // checks: the 4 characters after the "~"
+  std::string memorandum;
+  std::string amount_text;
+  std::vector<EntrySplit> splits;
+};
+// Reads `entry` into `parts`, whose tables are reused.  Any text is taken
+// without failing: a damaged entry gives empty or zero parts.
+void read_entry_parts(std::string_view entry, EntryParts& parts);
+
+// ---- The balances an entry is posted into ----
+// Per class 1 to 5 the account entries (positions 1..count) and their
+// balances (classes 1-3) or monthly amounts (classes 4-5); index 0 unused.
+// `code_positions` holds, for each class, the positions of the accounts of
+// each account code in chart order (a code may stand more than once); it is
+// built by `index_books` from the account entries.
+struct EntryBooks {
+  std::array<const std::vector<std::string>*, 6> accounts{};
+  std::array<int, 6> counts{};
+  std::array<std::vector<Decimal>*, 6> balances{};       // classes 1-3
+  std::array<std::vector<MonthAmounts>*, 6> amounts{};  // classes 4-5
+  std::array<std::unordered_map<std::string, std::vector<int>>, 6> code_positions;
+};
+// The chart tables and their balances (common/library_state.h), indexed.
+EntryBooks chart_books();
+// Builds `code_positions` anew from the account entries.
+void index_books(EntryBooks& books);
+
+// The position of the asset account a check is drawn on: the first asset
+// account, in chart order, whose number (the first three characters of its
+// code) is that of the check account code; else the first asset account.
+// 0 for books without assets.
+int check_account_index(const EntryBooks& books, const std::string& check_account);
+// Adds a split's amount to every account of its code: to the balance, or
+// for revenue and expenses to month `month` (1 to 12).  A split whose class
+// digit is not 1 to 5, or whose code is no account's, posts nothing.
+void post_split(EntryBooks& books, const EntrySplit& split, int month);
+// Posts one entry whose parts are `parts`.  Every amount is held on its
+// account's normal side and a split's amount is signed the same way, so
+// posting a split adds it; a check's amount is the one thing subtracted,
+// from the asset account the check is drawn on.  A deleted entry ("X") and
+// an entry whose month is not 1 to 12 post nothing at all.  The amount of a
+// deposit or an adjustment is not posted.
+void post_entry(EntryBooks& books, const std::string& entry, const EntryParts& parts);

@@ -1,0 +1,187 @@
+// Transaction entries: the parts read from an entry text (the worked example
+// of a check, deposits, damaged texts) and the posting rules (a check lowers
+// the asset account it is drawn on, or the first asset account; splits add
+// to every account of their code; deleted entries and bad months post
+// nothing).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/entries.h"
+#include "common/values.h"
+
+namespace {
+
+struct PartsCase {
+  const char* entry;
+  const char* kind;
+  const char* date;
+  const char* check_no;
+  const char* check_account;
+  const char* memorandum;
+  const char* amount_text;
+  std::vector<std::pair<const char*, const char*>> splits;  // code, amount
+};
+
+TEST(EntryParts, ReadsEveryPartOfAnEntry) {
+  const PartsCase cases[] = {
+      // A check of 450.00 to rent, drawn on 100, first entry of record 1.
+      {"0010105901/15/85C1234~100 *OFFICE RENT*450.00*510 =450.00**", "C", "01/15/85", "1234", "100 ",
+       "OFFICE RENT", "450.00", {{"510 ", "450.00"}}},
+      // A deposit of two lines, the amount "0".
+      {"0010204903/02/85D*SALES*0*100 =200*400 =200**", "D", "03/02/85", "", "", "SALES", "0",
+       {{"100 ", "200"}, {"400 ", "200"}}},
+      // An adjustment with a negative line and a contra asset.
+      {"0020104512/31/85P*DEPREC*0*150A=-75.5*520 =75.5**", "P", "12/31/85", "", "", "DEPREC", "0",
+       {{"150A", "-75.5"}, {"520 ", "75.5"}}},
+      // A deleted entry is read like any other.
+      {"0010303902/01/85X9~101 *VOID*12*510 =12**", "X", "02/01/85", "", "", "VOID", "12", {{"510 ", "12"}}},
+      // A check without "~": no check account.
+      {"0010103202/01/85C77*PAID*5*510 =5**", "C", "02/01/85", "77", "", "PAID", "5", {{"510 ", "5"}}},
+      // Cut short after the memorandum: no amount, no splits.
+      {"0010102002/01/85D*SALES*", "D", "02/01/85", "", "", "SALES", "", {}},
+      // Nothing but a header.
+      {"00101008", "", "", "", "", "", "", {}},
+      {"", "", "", "", "", "", "", {}},
+  };
+  EntryParts parts;
+  for (const PartsCase& c : cases) {
+    SCOPED_TRACE(c.entry);
+    read_entry_parts(c.entry, parts);
+    EXPECT_EQ(parts.kind, c.kind);
+    EXPECT_EQ(parts.date, c.date);
+    EXPECT_EQ(parts.check_no, c.check_no);
+    EXPECT_EQ(parts.check_account, c.check_account);
+    EXPECT_EQ(parts.memorandum, c.memorandum);
+    EXPECT_EQ(parts.amount_text, c.amount_text);
+    ASSERT_EQ(parts.splits.size(), c.splits.size());
+    for (std::size_t k = 0; k < c.splits.size(); ++k) {
+      EXPECT_EQ(parts.splits[k].code, c.splits[k].first);
+      EXPECT_EQ(parts.splits[k].amount, parse_number(c.splits[k].second));
+    }
+  }
+}
+
+TEST(EntryParts, ShortTextHelpers) {
+  EXPECT_EQ(mid("ABCDEF", 2, 3), "BCD");
+  EXPECT_EQ(mid("ABCDEF", 5, 9), "EF");
+  EXPECT_EQ(mid("ABCDEF", 7, 1), "");
+  EXPECT_EQ(mid("ABCDEF", 0, 2), "A");
+  EXPECT_EQ(whole_number("059"), 59);
+  EXPECT_EQ(whole_number("2.5"), 3);
+  EXPECT_EQ(whole_number("99999"), 32767);
+  EXPECT_EQ(whole_number(""), 0);
+  EXPECT_TRUE(has_code("510 RENT", "510 "));
+  EXPECT_FALSE(has_code("510 RENT", "510A"));
+  EXPECT_FALSE(has_code("510 RENT", "510"));
+  EXPECT_EQ(code_class("300 "), 3);
+  EXPECT_EQ(code_class("600 "), 0);
+  EXPECT_EQ(code_class(""), 0);
+}
+
+// Small books of their own: assets 101 and 150A, one liability, one equity,
+// revenue 400, expenses 510 standing twice and 520.
+struct SmallBooks {
+  std::vector<std::string> assets{"", "101 CBANK", "150AFDEPRECIATION"};
+  std::vector<std::string> liabilities{"", "200 SLOAN"};
+  std::vector<std::string> equity{"", "300 RRETAINED"};
+  std::vector<std::string> revenue{"", "400 SALES"};
+  std::vector<std::string> expenses{"", "510 RENT", "520 WAGES", "510 RENT AGAIN"};
+  std::vector<Decimal> asset_amounts = std::vector<Decimal>(3);
+  std::vector<Decimal> liability_amounts = std::vector<Decimal>(2);
+  std::vector<Decimal> equity_amounts = std::vector<Decimal>(2);
+  std::vector<MonthAmounts> revenue_months = std::vector<MonthAmounts>(2);
+  std::vector<MonthAmounts> expense_months = std::vector<MonthAmounts>(4);
+  EntryBooks books;
+
+  SmallBooks() {
+    books.accounts = {nullptr, &assets, &liabilities, &equity, &revenue, &expenses};
+    books.counts = {0, 2, 1, 1, 1, 3};
+    books.balances = {nullptr, &asset_amounts, &liability_amounts, &equity_amounts, nullptr, nullptr};
+    books.amounts = {nullptr, nullptr, nullptr, nullptr, &revenue_months, &expense_months};
+    index_books(books);
+  }
+  void post(const std::string& entry) {
+    EntryParts parts;
+    read_entry_parts(entry, parts);
+    post_entry(books, entry, parts);
+  }
+};
+
+TEST(PostEntry, CheckAccountIsTheAssetOfItsNumberOrTheFirstAsset) {
+  SmallBooks small;
+  const std::pair<const char*, int> cases[] = {
+      {"101 ", 1}, {"150A", 2}, {"150 ", 2}, {"100 ", 1}, {"510 ", 1}, {"", 1},
+  };
+  for (const auto& [code, index] : cases) EXPECT_EQ(check_account_index(small.books, code), index) << code;
+  EntryBooks none;
+  EXPECT_EQ(check_account_index(none, "101 "), 0);
+}
+
+TEST(PostEntry, PostsEachKindByTheRules) {
+  struct Case {
+    const char* entry;
+    // Expected after the entry: 101, 150A, 200, 300, revenue 400 in its
+    // month, 510 (both) and 520 in the month.
+    const char* bank;
+    const char* contra;
+    const char* loan;
+    const char* equity;
+    const char* sales;
+    const char* rent;
+    const char* wages;
+    int month;
+  };
+  const Case cases[] = {
+      // A check of 450.00 to rent drawn on 101: the bank lowered, both rent accounts raised.
+      {"0010105901/15/85C1234~101 *OFFICE RENT*450.00*510 =450.00**", "-450", "0", "0", "0", "0", "450", "0", 1},
+      // Drawn on 100, which these books lack: taken off the first asset account.
+      {"0010105903/15/85C1235~100 *OFFICE RENT*100*520 =100**", "-100", "0", "0", "0", "0", "0", "100", 3},
+      // A check paying the loan stores the negated split, which lowers it.
+      {"0010105904/15/85C7~101 *BANK*300*200 =-300**", "-300", "0", "-300", "0", "0", "0", "0", 4},
+      // A deposit: its amount is not posted, only its lines.
+      {"0010204903/02/85D*SALES*100*101 =200*400 =200**", "200", "0", "0", "0", "200", "0", "0", 3},
+      // An adjustment over a contra asset and equity.
+      {"0010204912/31/85P*DEPREC*0*150A=-75.5*300 =-75.5**", "0", "-75.5", "0", "-75.5", "0", "0", "0", 12},
+      // A deleted entry posts nothing.
+      {"0010303902/01/85X9~101 *VOID*12*510 =12**", "0", "0", "0", "0", "0", "0", "0", 2},
+      // Month 13 posts nothing at all, not even the check.
+      {"0010105913/15/85C1234~101 *BAD*450.00*510 =450.00**", "0", "0", "0", "0", "0", "0", "0", 1},
+      // A split of class 6 or an unknown code posts nothing; the rest posts.
+      {"0010105905/15/85C1~101 *X*10*610 =10*530 =10*520 =10**", "-10", "0", "0", "0", "0", "0", "10", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    SmallBooks small;
+    small.post(c.entry);
+    EXPECT_EQ(small.asset_amounts[1], parse_number(c.bank));
+    EXPECT_EQ(small.asset_amounts[2], parse_number(c.contra));
+    EXPECT_EQ(small.liability_amounts[1], parse_number(c.loan));
+    EXPECT_EQ(small.equity_amounts[1], parse_number(c.equity));
+    EXPECT_EQ(small.revenue_months[1][c.month], parse_number(c.sales));
+    EXPECT_EQ(small.expense_months[1][c.month], parse_number(c.rent));
+    EXPECT_EQ(small.expense_months[3][c.month], parse_number(c.rent));
+    EXPECT_EQ(small.expense_months[2][c.month], parse_number(c.wages));
+    // No other month moves.
+    for (int month = 1; month <= 12; ++month) {
+      if (month == c.month) continue;
+      EXPECT_TRUE(small.revenue_months[1][month].is_zero()) << month;
+      EXPECT_TRUE(small.expense_months[1][month].is_zero()) << month;
+      EXPECT_TRUE(small.expense_months[2][month].is_zero()) << month;
+    }
+  }
+}
+
+TEST(PostEntry, EntriesAddUp) {
+  SmallBooks small;
+  small.asset_amounts[1] = parse_number("1000");
+  small.post("0010105901/15/85C1234~101 *OFFICE RENT*450.00*510 =450.00**");
+  small.post("0010204901/20/85D*SALES*0*101 =200.25*400 =200.25**");
+  small.post("0010305901/25/85C1236~101 *RENT*49.75*510 =49.75**");
+  EXPECT_EQ(small.asset_amounts[1], parse_number("700.5"));
+  EXPECT_EQ(small.expense_months[1][1], parse_number("499.75"));
+  EXPECT_EQ(small.revenue_months[1][1], parse_number("200.25"));
+}
+
+}  // namespace
