@@ -26,8 +26,10 @@ void open_printer() {
     printer = std::fopen(where.c_str(), "ab");
     printer_is_command = false;
   }
-  // A report is many short writes: gather them into large blocks.
-  if (printer) std::setvbuf(printer, nullptr, _IOFBF, 1 << 16);
+  // A report is many short writes: gather them into large blocks (the
+  // buffer must be given, or the C library keeps to its own small one).
+  static char buffer[1 << 16];
+  if (printer) std::setvbuf(printer, buffer, _IOFBF, sizeof buffer);
 }
 
 }  // namespace
