@@ -2,8 +2,8 @@
 // the running of programs.  In a scripted run (standard input not a
 // terminal) every byte of standard input is one key; the byte 1 before a key
 // marks it as pressed while the program is busy, so that only key polling
-// finds it.  Bytes are read one at a time, so that a program run by another
-// goes on with the next byte.
+// finds it.  Keys are taken one byte at a time, and looking for a key takes
+// nothing, so that a program run by another goes on with the next byte.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,13 +26,33 @@ namespace {
 std::string program;
 bool is_interactive = false;
 int pending_key = -1;  // a key found by polling, not yet taken
-// A byte read ahead from a standard input that cannot seek back (a pipe).
+// A byte read ahead from a standard input that can neither be looked into
+// nor stepped back in (a terminal used as the keys of a scripted run).
 int read_ahead = -1;
 // Set once standard input has ended: it stays ended, and a report that looks
 // for a key after every line need not ask the system each time.
 bool input_ended = false;
 
-// The next byte of standard input, or -1 at its end.
+// What standard input is, found out at the first look.
+enum class InputKind { unknown, file, pipe, other };
+InputKind input_kind = InputKind::unknown;
+
+// A copy of the next bytes of standard input that are still in it, for
+// looking: the bytes from the file's offset on (read with pread, which
+// leaves the offset alone), or a pipe's bytes copied by `tee`, which leaves
+// them in the pipe.  Taking a byte reads it from standard input itself, so
+// that the offset of a file and the contents of a pipe are always exactly
+// where the keys taken so far have left them; the copy then drops its first
+// byte.  A report looks for a key after every line: with the copy, every
+// look but the first costs no call of the system at all.
+std::string ahead;
+std::size_t ahead_at = 0;  // the next byte of standard input is ahead[ahead_at]
+
+// A pipe of our own into which `tee` copies the bytes of a standard input
+// that is a pipe.
+int copy_pipe[2] = {-1, -1};
+
+// The next byte of standard input, taken from it; -1 at its end.
 int next_byte() {
   if (read_ahead >= 0) {
     int b = read_ahead;
@@ -43,51 +63,79 @@ int next_byte() {
   unsigned char b;
   for (;;) {
     ssize_t n = read(0, &b, 1);
-    if (n == 1) return b;
+    if (n == 1) break;
     if (n < 0 && errno == EINTR) continue;
     input_ended = true;
+    ahead.clear();
+    ahead_at = 0;
     return -1;
   }
+  if (ahead_at < ahead.size()) ++ahead_at;
+  return b;
 }
 
-// A pipe of our own into which `tee` copies the next byte of a standard
-// input that is a pipe, without taking it from standard input.
-int copy_pipe[2] = {-1, -1};
-bool input_is_pipe = true;  // until `tee` says otherwise
+InputKind find_input_kind() {
+  struct stat st;
+  if (fstat(0, &st) != 0) return InputKind::other;
+  if (S_ISREG(st.st_mode)) return InputKind::file;
+  if (S_ISFIFO(st.st_mode) && pipe2(copy_pipe, O_CLOEXEC) == 0) return InputKind::pipe;
+  return InputKind::other;
+}
 
-// The next byte of a standard input that is a pipe, left in the pipe; -1 at
-// its end, -2 when standard input is no pipe.
-int peek_pipe() {
-  if (!input_is_pipe) return -2;
-  if (copy_pipe[0] < 0 && pipe2(copy_pipe, O_CLOEXEC) != 0) return -2;
-  ssize_t n;
-  do n = tee(0, copy_pipe[1], 1, 0);
-  while (n < 0 && errno == EINTR);
-  if (n < 0) {
-    input_is_pipe = false;
-    return -2;
+// Fills the copy with the next bytes of a file or a pipe, without taking
+// them.  Returns the number of bytes copied (0 at the end of the input), or
+// -1 when this input cannot be looked into.
+ssize_t copy_ahead() {
+  ahead.clear();
+  ahead_at = 0;
+  if (input_kind == InputKind::file) {
+    const off_t offset = lseek(0, 0, SEEK_CUR);
+    if (offset < 0) return -1;
+    ahead.resize(4096);
+    ssize_t n;
+    do n = pread(0, ahead.data(), ahead.size(), offset);
+    while (n < 0 && errno == EINTR);
+    ahead.resize(n > 0 ? std::size_t(n) : 0);
+    return n;
   }
+  if (input_kind == InputKind::pipe) {
+    ssize_t n;
+    do n = tee(0, copy_pipe[1], 1 << 16, 0);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) return n;
+    ahead.resize(std::size_t(n));
+    std::size_t done = 0;
+    while (done < ahead.size()) {
+      ssize_t r = read(copy_pipe[0], ahead.data() + done, ahead.size() - done);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      done += std::size_t(r);
+    }
+    ahead.resize(done);
+    return ssize_t(done);
+  }
+  return -1;
+}
+
+// Looks at the next byte without taking it.  The byte stays in standard
+// input (a file keeps its offset, a pipe keeps its bytes), so that a program
+// run next still reads it; only another kind of input holds it here.
+int peek_byte() {
+  if (read_ahead >= 0) return read_ahead;
+  if (input_ended) return -1;
+  if (ahead_at < ahead.size()) return static_cast<unsigned char>(ahead[ahead_at]);
+  if (input_kind == InputKind::unknown) input_kind = find_input_kind();
+  const ssize_t n = copy_ahead();
   if (n == 0) {
     input_ended = true;
     return -1;
   }
-  unsigned char b;
-  while (read(copy_pipe[0], &b, 1) < 0 && errno == EINTR) {
-  }
-  return b;
-}
-
-// Looks at the next byte without taking it.  The byte stays in standard
-// input (a file steps back over it, a pipe keeps it), so that a program run
-// next still reads it; only another kind of input holds it here.
-int peek_byte() {
-  if (read_ahead >= 0) return read_ahead;
-  if (input_ended) return -1;
-  const int piped = peek_pipe();
-  if (piped != -2) return piped;
+  if (n > 0) return static_cast<unsigned char>(ahead[0]);
+  // Neither a file nor a pipe: the byte is taken and held here.
+  input_kind = InputKind::other;
   int b = next_byte();
   if (b < 0) return -1;
-  if (lseek(0, -1, SEEK_CUR) < 0) read_ahead = b;
+  read_ahead = b;
   return b;
 }
 
@@ -105,7 +153,14 @@ void start(const std::string& program_name) {
   program = program_name;
   pending_key = read_ahead = -1;
   input_ended = false;
-  input_is_pipe = true;
+  input_kind = InputKind::unknown;
+  ahead.clear();
+  ahead_at = 0;
+  if (copy_pipe[0] >= 0) {
+    close(copy_pipe[0]);
+    close(copy_pipe[1]);
+    copy_pipe[0] = copy_pipe[1] = -1;
+  }
   is_interactive = isatty(0) && isatty(1);
   clear_cells();
   if (is_interactive) terminal_start();

@@ -3,6 +3,8 @@
 // drives and file names, the printer, the date and running the next program.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/print.h"
@@ -27,11 +29,22 @@ void piped_keys(const std::string& bytes) {
   close(ends[0]);
 }
 
-// The next byte of standard input read directly, past the platform layer:
-// what a program run next would read first.
+// The next byte of standard input looked at directly, past the platform
+// layer and without taking it: what a program run next would read first.
 int byte_left_in_input() {
   unsigned char b;
-  return read(0, &b, 1) == 1 ? b : -1;
+  struct stat st;
+  if (fstat(0, &st) != 0) return -2;
+  if (S_ISFIFO(st.st_mode)) {
+    int ends[2];
+    if (pipe(ends) != 0) return -2;
+    const bool copied = tee(0, ends[1], 1, SPLICE_F_NONBLOCK) == 1;
+    const bool got = copied && read(ends[0], &b, 1) == 1;
+    close(ends[0]);
+    close(ends[1]);
+    return got ? b : -1;
+  }
+  return pread(0, &b, 1, lseek(0, 0, SEEK_CUR)) == 1 ? b : -1;
 }
 
 TEST(ScriptedKeys, BytesAreKeysAndLineFeedIsEnter) {
@@ -50,13 +63,43 @@ TEST(ScriptedKeys, OnlyPollingSeesTheBusyMarkerAndALookTakesNothingElse) {
     EXPECT_FALSE(platform::key_waiting()) << pipe_input;
     // The look left "x" in standard input itself, for a program run next.
     EXPECT_EQ(byte_left_in_input(), 'x') << pipe_input;
+    EXPECT_EQ(platform::wait_key(), 'x') << pipe_input;
+    EXPECT_EQ(byte_left_in_input(), 1) << pipe_input;
     EXPECT_TRUE(platform::key_waiting()) << pipe_input;
+    EXPECT_EQ(byte_left_in_input(), 1) << pipe_input;  // only the marker was taken
     EXPECT_EQ(platform::wait_key(), 'y') << pipe_input;
     EXPECT_TRUE(platform::key_waiting()) << pipe_input;
     EXPECT_EQ(platform::wait_key(), 13) << pipe_input;
     // A wait takes a key pressed while busy as well.
     EXPECT_EQ(platform::wait_key(), 'z') << pipe_input;
     EXPECT_FALSE(platform::key_waiting()) << pipe_input;  // the keys have ended
+  }
+}
+
+// A report looks for a key after every line: across many looks and keys,
+// more than one block of standard input, each look sees the byte that the
+// keys taken so far have left next, and leaves it there.
+TEST(ScriptedKeys, LooksBetweenManyKeysSeeTheNextByteOfALongInput) {
+  for (bool pipe_input : {false, true}) {
+    TemporaryBooks books;
+    std::string keys;  // about 9 KB, within what a pipe holds
+    for (int i = 0; i < 9000; ++i) {
+      if (i % 1000 == 999) keys += '\x01';  // now and then a key pressed while busy
+      keys += char('a' + i % 26);
+    }
+    if (pipe_input) piped_keys(keys);
+    else books.keys(keys);
+    std::size_t at = 0;
+    while (at < keys.size()) {
+      const bool busy = keys[at] == 1;
+      EXPECT_EQ(platform::key_waiting(), busy) << pipe_input << " " << at;
+      EXPECT_EQ(platform::key_waiting(), busy) << pipe_input << " " << at;
+      if (busy) ++at;
+      else ASSERT_EQ(byte_left_in_input(), (unsigned char)keys[at]) << pipe_input << " " << at;
+      ASSERT_EQ(platform::wait_key(), keys[at]) << pipe_input << " " << at;
+      ++at;
+    }
+    EXPECT_FALSE(platform::key_waiting()) << pipe_input;
   }
 }
 
