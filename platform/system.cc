@@ -230,7 +230,9 @@ std::optional<std::string> file_path(const std::string& dos_name) {
   return directory + "/" + name;
 }
 
-void disk_reset() { sync(); }
+// Every file of the books is forced to the disk when it is written, so there
+// is nothing left to flush but what is gathered for the printer.
+void disk_reset() { printer_flush(); }
 
 std::string today() {
   const char* fixed = std::getenv("ZQ_TODAY");
