@@ -7,6 +7,10 @@
 
 void start_program(const std::string& program_name, FieldInputMode mode) {
   platform::start(program_name);
+  // A program stopped while writing (killed, the power gone) leaves its
+  // work for the next start: a replacement of several files is finished,
+  // temporary files are removed.
+  platform::tidy_books();
   field_input_mode = mode;
 }
 

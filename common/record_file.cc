@@ -2,19 +2,14 @@
 // file, reading takes fields from that copy, writing changes it.  Closing a
 // file that was written puts its data on disk as a new file beside the old
 // one (".$ZQ" appended to the name), forced to the disk and then renamed over
-// the old file, so that the file on disk is always either the old one or the
-// complete new one.  The data end with code 26, which fills out the last
-// block of 128 bytes.
+// the old file (the platform layer's `replace_file`), so that the file on
+// disk is always either the old one or the complete new one.  The data end
+// with code 26, which fills out the last block of 128 bytes.
 #include "common/record_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/fatal.h"
 #include "platform/platform.h"
@@ -32,6 +27,7 @@ struct OpenFile {
   std::string data;               // the data, up to the end-of-data character
   std::size_t position = 0;       // next byte to read (sequential files)
   bool written = false;           // data changed since the file was opened
+  bool created = false;           // made by file_create: not on disk until closed
 };
 
 std::array<OpenFile, 21> files;  // file numbers 1..20
@@ -43,47 +39,27 @@ OpenFile& file(int file_no) {
 
 // The bytes of a file on disk, up to its first end-of-data character.
 bool read_disk_file(const std::string& path, std::string& data) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  data.clear();
-  char buffer[8192];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
-  std::fclose(f);
+  if (!platform::read_file(path, data)) return false;
   std::size_t end = data.find(end_of_data);
   if (end != std::string::npos) data.resize(end);
   return true;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Puts the data on disk in place of the old file: the data, then code 26 up
-// to the end of the block (always at least one), written to a new file that
-// replaces the old one only when it is complete.  An empty file stays empty.
-void put_on_disk(const OpenFile& f) {
+// The bytes a file holds on disk: the data, then code 26 up to the end of
+// the block (always at least one).  An empty file stays empty.
+std::string disk_bytes(const OpenFile& f) {
   std::string bytes = f.data;
   if (!bytes.empty()) {
     std::size_t fill = block_size - bytes.size() % block_size;
     bytes.append(fill, end_of_data);
   }
-  std::string temporary = f.path + ".$ZQ";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) raise_error("DW");
-  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(temporary.c_str(), f.path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    raise_error("DW");
-  }
+  return bytes;
+}
+
+// Puts the data on disk in place of the old file, which is replaced only
+// when the new one is complete.
+void put_on_disk(const OpenFile& f) {
+  if (!platform::replace_file(f.path, disk_bytes(f))) raise_error("DW");
 }
 
 [[noreturn]] void end_reached(const OpenFile& f, int file_no) {
@@ -187,19 +163,17 @@ void file_create(const std::string& name, int record_length, int file_no) {
   if (file_no < 1 || file_no > 20) raise_error("BN");
   if (files[file_no].open) raise_error("AO");
   auto path = platform::file_path(name);
-  if (!path) raise_error("ME");
-  std::remove(path->c_str());
-  int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) raise_error("ME");
-  ::close(fd);
-  files[file_no] = OpenFile{true, *path, record_length, false, {}, 0, false};
+  // The new file is made beside the old one, which stays as it is until the
+  // new one is complete at its close.
+  if (!path || !platform::create_temporary(*path)) raise_error("ME");
+  files[file_no] = OpenFile{true, *path, record_length, false, {}, 0, true, true};
 }
 
 void file_open(const std::string& name, int record_length, int file_no) {
   if (file_no < 1 || file_no > 20) raise_error("BN");
   if (files[file_no].open) raise_error("AO");
   auto path = platform::file_path(name);
-  OpenFile f{true, path ? *path : std::string(), record_length, false, {}, 0, false};
+  OpenFile f{true, path ? *path : std::string(), record_length, false, {}, 0, false, false};
   if (!path || !read_disk_file(*path, f.data)) raise_error("OE");
   files[file_no] = std::move(f);
 }
@@ -211,15 +185,38 @@ void file_close(int file_no) {
   if (f.written) put_on_disk(f);
 }
 
+void file_close_together(std::initializer_list<int> file_nos) {
+  std::vector<platform::FileData> written;
+  for (int file_no : file_nos) {
+    if (file_no < 1 || file_no > 20 || !files[file_no].open) continue;
+    OpenFile f = std::move(files[file_no]);
+    files[file_no] = OpenFile{};
+    if (f.written) written.push_back({f.path, disk_bytes(f)});
+  }
+  if (!platform::replace_files(written)) raise_error("DW");
+}
+
 void file_close_all() {
-  for (int n = 1; n <= 20; ++n) file_close(n);
+  // Every file is closed even when one of them cannot be written; the
+  // first failure is reported after.
+  bool failed = false;
+  for (int n = 1; n <= 20; ++n) {
+    try {
+      file_close(n);
+    } catch (const RunTimeError&) {
+      failed = true;
+    }
+  }
+  if (failed) raise_error("DW");
 }
 
 void file_delete(int file_no) {
   OpenFile& f = file(file_no);
   std::string path = f.path;
+  const bool created = f.created;
   files[file_no] = OpenFile{};
-  std::remove(path.c_str());
+  if (created) platform::discard_temporary(path);
+  platform::remove_file(path);
 }
 
 void on_end_of_file(int file_no) { file(file_no).end_continuation = true; }
@@ -227,9 +224,9 @@ void on_end_of_file(int file_no) { file(file_no).end_continuation = true; }
 int file_size(const std::string& name) {
   auto path = platform::file_path(name);
   if (!path) return 0;
-  struct stat st;
-  if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-  return static_cast<int>((st.st_size + 1023) / 1024);
+  const long long bytes = platform::file_bytes(*path);
+  if (bytes <= 0) return 0;
+  return static_cast<int>((bytes + 1023) / 1024);
 }
 
 void write_record(int file_no, std::initializer_list<WriteItem> items) {

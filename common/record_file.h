@@ -7,7 +7,8 @@
 // An open file is held in memory; what is written reaches the disk when the
 // file is closed, through a new file written beside the old one and put in
 // its place only when complete.  A failed or interrupted write therefore
-// leaves the file on disk as it was.
+// leaves the file on disk as it was.  The disk work itself is the platform
+// layer's (platform/files.cc).
 #pragma once
 
 #include <initializer_list>
@@ -22,12 +23,19 @@ struct EndOfData {
   int file_no;
 };
 
-// Deletes any file of that name, then creates it empty and opens it.
-// Record length 0 means a sequential file.  Cannot create: error "ME".
+// Creates the file empty and opens it; an old file of that name is replaced
+// only when the new one is complete, at its close.  Record length 0 means a
+// sequential file.  Cannot create: error "ME".
 void file_create(const std::string& name, int record_length, int file_no);
 // Opens an existing file, positioned at its start.  Missing: error "OE".
 void file_open(const std::string& name, int record_length, int file_no);
+// Closes the file; one that was written is put on disk.  Cannot be
+// written (disk full): error "DW", the file on disk as it was.
 void file_close(int file_no);
+// Closes the files and puts those that were written on disk as one: after
+// a failure or a stop at any moment they are all the old ones or all the
+// new ones.  The files must be in one directory.
+void file_close_together(std::initializer_list<int> file_nos);
 void file_close_all();
 // Closes the file and erases it.
 void file_delete(int file_no);

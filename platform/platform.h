@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -62,6 +63,43 @@ bool key_waiting();
 std::optional<std::string> file_path(const std::string& dos_name);
 // Flushes what is written; there are no diskettes to change.
 void disk_reset();
+
+// ---- Files (paths as given by file_path) ----
+// The whole file; false when it is missing or cannot be read.
+bool read_file(const std::string& path, std::string& data);
+// Size in bytes of a regular file; -1 when missing or not a regular file.
+long long file_bytes(const std::string& path);
+// The temporary file beside a file, in which its new data are written:
+// the path with ".$ZQ" appended.
+std::string temporary_path(const std::string& path);
+// Creates the temporary file beside `path` empty (the proof that the file
+// can be created); false when it cannot be.
+bool create_temporary(const std::string& path);
+void discard_temporary(const std::string& path);
+// Forces a directory's entries (a rename, a new or removed file) to disk.
+bool force_directory(const std::string& directory);
+// Puts the bytes in place of the file: written to its temporary file,
+// forced to disk, renamed over the file, the directory forced.  The file
+// is always either the old one or the complete new one.  False on failure
+// (a full disk, a file-size limit), the old file left as it was.
+bool replace_file(const std::string& path, const std::string& bytes);
+struct FileData {
+  std::string path;
+  std::string bytes;
+};
+// Replaces files of one directory as one: after a failure or a stop at any
+// point they are all the old ones or, once the start of the next program
+// has finished the work (`tidy_books`), all the new ones.  False when the
+// replacement failed before it was in force (every old file as it was).
+bool replace_files(const std::vector<FileData>& files);
+// Removes a file; false when there was none to remove.
+bool remove_file(const std::string& path);
+// At the start of every program, in the current directory and in every
+// drive directory (ZQ_DRIVE_A ... ZQ_DRIVE_Z): finishes a replacement of
+// several files that a stopped program had put in force, then removes the
+// temporary files of this system that a stopped program left behind (the
+// names ending in ".$ZQ"; no other file is touched).
+void tidy_books();
 
 // ---- The printer ----
 // Appends bytes to the printer (ZQ_PRINTER, a file or "|command";

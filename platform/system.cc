@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -162,6 +163,9 @@ void start(const std::string& program_name) {
     copy_pipe[0] = copy_pipe[1] = -1;
   }
   is_interactive = isatty(0) && isatty(1);
+  // A file-size limit makes a write fail ("NO SPACE ON DISK") instead of
+  // killing the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   clear_cells();
   if (is_interactive) terminal_start();
 }

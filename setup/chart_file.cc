@@ -54,8 +54,10 @@ void write_chart() {
     write_month_class(4, month);
     write_month_class(5, month);
   }
-  file_close(chart_file_no);
-  file_close(master_file_no);
+  // The chart and its master file are replaced as one: a stop at any moment
+  // leaves both old or both new, never a chart beside another chart's
+  // master file.
+  file_close_together({chart_file_no, master_file_no});
 }
 
 bool stored_chart_exists() {

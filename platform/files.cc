@@ -1,0 +1,270 @@
+// The platform layer's file work: whole files read, new data put in place of
+// a file only when complete (a temporary file beside it, forced to the disk,
+// renamed over it, then the directory forced too), several files replaced as
+// one through a replacement list, and the tidying of the books' directories
+// at the start of every program.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* temporary_mark = ".$ZQ";
+// The list of files to be replaced as one, in their directory.
+constexpr const char* replacement_list = "ZQ-.$ZJ";
+constexpr const char* list_header = "ZQ FILES REPLACED AS ONE";
+constexpr const char* list_end = "END";
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool write_all(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes the bytes as the whole of the file at `path` and forces them to
+// the disk.  False when anything fails.
+bool write_and_force(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+bool rename_file(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool is_regular(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The directories that hold books: the current one and those of the drives
+// named by ZQ_DRIVE_A to ZQ_DRIVE_Z, each once.
+std::vector<std::string> books_directories() {
+  std::vector<std::string> directories{"."};
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    const std::string variable = std::string("ZQ_DRIVE_") + drive;
+    const char* dir = std::getenv(variable.c_str());
+    if (!dir || !*dir) continue;
+    bool known = false;
+    for (const std::string& d : directories) known = known || d == dir;
+    if (!known) directories.emplace_back(dir);
+  }
+  return directories;
+}
+
+// True for the name of a temporary file of this system: a file name as the
+// system writes it (no lower-case letter, no "/") with ".$ZQ" appended.
+bool is_temporary_name(const std::string& name) {
+  const std::string mark = temporary_mark;
+  if (name.size() <= mark.size() || name.compare(name.size() - mark.size(), mark.size(), mark) != 0)
+    return false;
+  for (std::size_t i = 0; i + mark.size() < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if ((c >= 'a' && c <= 'z') || c < 32 || c == 127) return false;
+  }
+  return true;
+}
+
+// The names of a replacement list, or nothing when it is not complete.
+std::vector<std::string> listed_names(const std::string& list_path, bool& complete) {
+  std::vector<std::string> names;
+  complete = false;
+  std::string text;
+  if (!read_file(list_path, text)) return names;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) return names;  // the last line unfinished
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (lines.size() < 2 || lines.front() != list_header || lines.back() != list_end) return names;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::string& name = lines[i];
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return {};
+    names.push_back(name);
+  }
+  complete = true;
+  return names;
+}
+
+// Finishes the replacement that a list in `directory` names: every listed
+// file whose complete new data still wait beside it is put in its place.
+// Then the list goes.  (While a list stays, the temporary files it names
+// are not removed.)  A list that is not complete was never in force: the
+// files stand as they were, and the list goes too.
+void finish_replacement(const std::string& directory) {
+  const std::string list_path = directory + "/" + replacement_list;
+  if (!is_regular(list_path)) return;
+  bool complete = false;
+  const std::vector<std::string> names = listed_names(list_path, complete);
+  if (complete) {
+    bool ok = true;
+    for (const std::string& name : names) {
+      const std::string path = directory + "/" + name;
+      const std::string temporary = temporary_path(path);
+      if (is_regular(temporary)) ok = rename_file(temporary, path) && ok;
+    }
+    if (!force_directory(directory) || !ok) return;  // tried again at the next start
+  }
+  std::remove(list_path.c_str());
+  force_directory(directory);
+}
+
+// Removes the temporary files of this system left in `directory` by a
+// program that was stopped while writing.
+void remove_temporaries(const std::string& directory) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) return;
+  std::vector<std::string> left;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (is_temporary_name(name) && is_regular(directory + "/" + name)) left.push_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : left) std::remove((directory + "/" + name).c_str());
+  if (!left.empty()) force_directory(directory);
+}
+
+}  // namespace
+
+bool read_file(const std::string& path, std::string& data) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  data.clear();
+  if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+long long file_bytes(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+std::string temporary_path(const std::string& path) { return path + temporary_mark; }
+
+bool create_temporary(const std::string& path) {
+  int fd = ::open(temporary_path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+void discard_temporary(const std::string& path) { std::remove(temporary_path(path).c_str()); }
+
+bool force_directory(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool replace_file(const std::string& path, const std::string& bytes) {
+  const std::string temporary = temporary_path(path);
+  if (!write_and_force(temporary, bytes) || !rename_file(temporary, path)) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  // Without this the rename may not survive a power cut.
+  return force_directory(directory_of(path));
+}
+
+bool replace_files(const std::vector<FileData>& files) {
+  if (files.empty()) return true;
+  if (files.size() == 1) return replace_file(files[0].path, files[0].bytes);
+  const std::string directory = directory_of(files[0].path);
+  for (const FileData& f : files)
+    if (directory_of(f.path) != directory) return false;
+  auto give_up = [&files](const std::string& list_temporary) {
+    for (const FileData& f : files) discard_temporary(f.path);
+    if (!list_temporary.empty()) std::remove(list_temporary.c_str());
+    return false;
+  };
+  // 1. Every new file complete beside its old one, on the disk.
+  for (const FileData& f : files)
+    if (!write_and_force(temporary_path(f.path), f.bytes)) return give_up("");
+  // 2. The list of the files, put in place by a rename: from here on the
+  //    replacement is in force, and a program stopped now has it finished
+  //    by the next start.
+  std::string list = std::string(list_header) + "\n";
+  for (const FileData& f : files) list += name_of(f.path) + "\n";
+  list += std::string(list_end) + "\n";
+  const std::string list_path = directory + "/" + replacement_list;
+  const std::string list_temporary = temporary_path(list_path);
+  if (!write_and_force(list_temporary, list) || !rename_file(list_temporary, list_path) ||
+      !force_directory(directory))
+    return give_up(list_temporary);
+  // 3. The renames, then the list goes.
+  bool ok = true;
+  for (const FileData& f : files) ok = rename_file(temporary_path(f.path), f.path) && ok;
+  ok = force_directory(directory) && ok;
+  if (!ok) return false;  // the list stays: the next start finishes the work
+  std::remove(list_path.c_str());
+  force_directory(directory);
+  return true;
+}
+
+bool remove_file(const std::string& path) {
+  if (std::remove(path.c_str()) != 0) return false;
+  force_directory(directory_of(path));
+  return true;
+}
+
+void tidy_books() {
+  for (const std::string& directory : books_directories()) {
+    finish_replacement(directory);
+    if (!is_regular(directory + "/" + replacement_list)) remove_temporaries(directory);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,161 @@
+// Files on disk as a stopped program leaves them: a created file replaces
+// the old one only when complete, files replaced as one are all old or all
+// new, and the next start finishes or clears what a stopped program left.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "common/fatal.h"
+#include "common/record_file.h"
+#include "platform/platform.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::TemporaryBooks;
+using test_support::read_file;
+using test_support::write_file;
+
+namespace fs = std::filesystem;
+
+std::string padded(std::string data) {
+  data.append(128 - data.size() % 128, '\x1a');
+  return data;
+}
+
+TEST(DiskFiles, ACreatedFileReplacesTheOldOneOnlyWhenComplete) {
+  TemporaryBooks books;
+  const std::string old = padded("\"101 \",5\r\n");
+  write_file(books.dir / "ACME.CUR", old);
+  file_create("ACME.CUR", 0, 1);
+  write_record(1, {"101 ", Decimal(7)});
+  // Until the close the old file is whole on disk.
+  EXPECT_EQ(read_file(books.dir / "ACME.CUR"), old);
+  EXPECT_EQ(file_size("ACME.CUR"), 1);
+  file_close(1);
+  EXPECT_EQ(read_file(books.dir / "ACME.CUR"), padded("\"101 \",7\r\n"));
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.CUR.$ZQ"));
+
+  // Created and closed unwritten: the file is then empty (and counts as
+  // missing); created and deleted: neither it nor its new data remain.
+  file_create("ACME.CUR", 0, 1);
+  file_close(1);
+  EXPECT_TRUE(fs::exists(books.dir / "ACME.CUR"));
+  EXPECT_EQ(file_size("ACME.CUR"), 0);
+  write_file(books.dir / "ACME.CUR", old);
+  file_create("ACME.CUR", 0, 1);
+  file_delete(1);
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.CUR"));
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.CUR.$ZQ"));
+}
+
+TEST(DiskFiles, FilesClosedTogetherAreReplacedAsOne) {
+  TemporaryBooks books;
+  write_file(books.dir / "ACME.ACT", "old chart");
+  write_file(books.dir / "ACME.MRF", "old master");
+  file_open("ACME.ACT", 0, 1);
+  file_create("ACME.MRF", 0, 2);
+  write_record(1, {0});
+  write_record(2, {"100 ", Decimal(1)});
+  file_close_together({1, 2});
+  EXPECT_EQ(read_file(books.dir / "ACME.ACT"), padded("0\r\n"));
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), padded("\"100 \",1\r\n"));
+  for (const auto& entry : fs::directory_iterator(books.dir)) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF") << name << " left behind";
+  }
+}
+
+// A program stopped after the replacement list was in force, before the
+// renames: the next start puts every listed file in place.  One stopped
+// while the list was still being written: the old files stay.
+TEST(DiskFiles, TheNextStartFinishesOrForgetsAReplacementOfSeveralFiles) {
+  TemporaryBooks books;
+  write_file(books.dir / "ACME.ACT", "old chart");
+  write_file(books.dir / "ACME.MRF", "old master");
+  write_file(books.dir / "ACME.ACT.$ZQ", "new chart");
+  write_file(books.dir / "ACME.MRF.$ZQ", "new master");
+  write_file(books.dir / "ZQ-.$ZJ", "ZQ FILES REPLACED AS ONE\nACME.ACT\nACME.MRF\nEND\n");
+  platform::tidy_books();
+  EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
+  EXPECT_FALSE(fs::exists(books.dir / "ZQ-.$ZJ"));
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.ACT.$ZQ"));
+
+  // Stopped after the first rename: the second one is done.
+  write_file(books.dir / "ACME.MRF.$ZQ", "newer master");
+  write_file(books.dir / "ZQ-.$ZJ", "ZQ FILES REPLACED AS ONE\nACME.ACT\nACME.MRF\nEND\n");
+  platform::tidy_books();
+  EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "newer master");
+
+  // A list without its end was never in force.
+  write_file(books.dir / "ACME.ACT.$ZQ", "unused chart");
+  write_file(books.dir / "ACME.MRF.$ZQ", "unused master");
+  write_file(books.dir / "ZQ-.$ZJ.$ZQ", "ZQ FILES REPLACED AS ONE\nACME.ACT\n");
+  platform::tidy_books();
+  EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "newer master");
+  for (const auto& entry : fs::directory_iterator(books.dir)) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT") << name << " left behind";
+  }
+}
+
+TEST(DiskFiles, OnlyTheSystemsOwnTemporaryFilesAreRemovedAtTheStart) {
+  TemporaryBooks books;
+  fs::create_directory(books.dir / "b");
+  fs::create_directory(books.dir / "other");
+  setenv("ZQ_DRIVE_B", (books.dir / "b").c_str(), 1);
+  for (const char* name : {"ACME.TRF.$ZQ", "ZQ-.DEF.$ZQ", "b/ACME.NMF.$ZQ", "other/ACME.CUR.$ZQ",
+                           "notes.$ZQ", "ACME.TRF", "SORT1.$$$", "ACME.$ZQX", "b/ACME.MRF"})
+    write_file(books.dir / name, "x");
+  fs::create_directory(books.dir / "DIR.$ZQ");
+  platform::tidy_books();
+  unsetenv("ZQ_DRIVE_B");
+  for (const char* gone : {"ACME.TRF.$ZQ", "ZQ-.DEF.$ZQ", "b/ACME.NMF.$ZQ"})
+    EXPECT_FALSE(fs::exists(books.dir / gone)) << gone;
+  // Not a books directory, not a name the system writes, not a temporary
+  // name, not a file: all kept.
+  for (const char* kept : {"other/ACME.CUR.$ZQ", "notes.$ZQ", "ACME.TRF", "SORT1.$$$", "ACME.$ZQX",
+                           "b/ACME.MRF", "DIR.$ZQ"})
+    EXPECT_TRUE(fs::exists(books.dir / kept)) << kept;
+}
+
+// A file-size limit below the new file's size: the close fails as on a full
+// disk, the program is not killed, and the old file stays as it was.
+TEST(DiskFiles, AFileSizeLimitIsAFailedWriteNotADeath) {
+  TemporaryBooks books;
+  const std::string old = padded("\"OLD\"\r\n");
+  write_file(books.dir / "ACME.NMF", old);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    platform::start("UNIT");  // as every program starts
+    rlimit limit{1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 0;
+    try {
+      file_create("ACME.NMF", 0, 1);
+      for (int i = 0; i < 200; ++i) write_record(1, {"100 ", Decimal(i)});
+      file_close(1);
+    } catch (const RunTimeError& e) {
+      code = e.code == "DW" ? 42 : 1;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 42);
+  EXPECT_EQ(read_file(books.dir / "ACME.NMF"), old);
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.NMF.$ZQ"));
+}
+
+}  // namespace
