@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, when it is missing: a C++20
-# compiler, CMake, ncurses, GoogleTest, and tmux for the terminal test.
+# compiler, CMake, ncurses, GoogleTest, tmux for the terminal test, cairo with
+# a monospaced font for printed reports as PDF and poppler-utils to read the
+# PDFs back in the tests.
 set -euo pipefail
-packages=(g++ cmake make libncurses-dev libgtest-dev tmux diffutils)
+packages=(g++ cmake make libncurses-dev libgtest-dev tmux diffutils pkg-config libcairo2-dev
+          fonts-dejavu-core poppler-utils python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

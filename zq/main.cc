@@ -17,6 +17,7 @@ const Command commands[] = {
      zq::export_usage, zq::export_command},
     {"check", "read every file of the books and report what is wrong", zq::check_usage,
      zq::check_command},
+    {"pdf", "turn a printer file such as PRINTER.TXT into a PDF", zq::pdf_usage, zq::pdf_command},
 };
 
 const char* const program_usage =

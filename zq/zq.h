@@ -84,8 +84,10 @@ void message(const std::string& text);
 // ---- The subcommands ----
 int export_command(const std::vector<std::string>& arguments);
 int check_command(const std::vector<std::string>& arguments);
+int pdf_command(const std::vector<std::string>& arguments);
 
 extern const char* const export_usage;
 extern const char* const check_usage;
+extern const char* const pdf_usage;
 
 }  // namespace zq
