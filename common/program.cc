@@ -1,6 +1,7 @@
 // Starting, stopping and running programs of the system.
 #include "common/program.h"
 
+#include "common/books_lock.h"
 #include "common/fatal.h"
 #include "common/record_file.h"
 #include "platform/platform.h"
@@ -12,10 +13,12 @@ void start_program(const std::string& program_name, FieldInputMode mode) {
   // temporary files are removed.
   platform::tidy_books();
   field_input_mode = mode;
+  start_books_lock();
 }
 
 void run_program(const std::string& program_file) {
   file_close_all();
+  hand_on_books_lock();
   platform::exec_program(program_file);
   raise_error("CM");
 }

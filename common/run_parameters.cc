@@ -1,11 +1,15 @@
 // The run-parameter file "ZQ-.DEF" and the company definition file.
 #include "common/run_parameters.h"
 
+#include "common/books_lock.h"
 #include "common/print.h"
 #include "common/record_file.h"
 #include "common/screen.h"
 
 std::string accounting_name(const std::string& extension) {
+  // Whoever names a file of the books holds the books' lock (a program of
+  // the system; zq takes it itself where it must).
+  hold_books_lock();
   return accounting_drive + accounting_file + extension;
 }
 

@@ -36,7 +36,8 @@ save_on_full_disk() {
      ZQ_DRIVE_A="$work/disk" ZQ_TODAY=850115 ZQ_SCREEN=SCREEN.LOG "$bin/ZQ-MENU") || status=$?
   [ "$status" = 1 ] || fail "exit status $status, expected 1"
   tail -n 25 "$work/run/SCREEN.LOG" | grep -q "NO SPACE ON DISK" || fail "no NO SPACE ON DISK message"
-  ls "$work/disk" | grep -v -x -e ACME.ACT -e ACME.MRF -e ACME.TRF -e FILL &&
+  # ACME.LCK is the lock file the programs hold while they run.
+  ls "$work/disk" | grep -v -x -e ACME.ACT -e ACME.MRF -e ACME.TRF -e ACME.LCK -e FILL &&
     fail "a file was left beside the books"
   return 0
 }
