@@ -128,6 +128,30 @@ void handle_account() {
   }
 }
 
+// True unless a record among those the report reads (one per account of
+// the chart) holds another account's code than the chart's at its place: a
+// master file of another chart would put its balances beside the wrong
+// accounts.  A file too short to tell is left to the report, which stops at
+// its end.
+bool master_fits_chart() {
+  file_open(master_name, 0, master_file_no);
+  on_end_of_file(master_file_no);
+  bool fits = true;
+  try {
+    for (int account_class = 1; account_class <= 5 && fits; ++account_class) {
+      for (int i = 1; i <= class_count(account_class) && fits; ++i) {
+        std::string code;
+        Decimal amount;
+        read_items(master_file_no, {&code, &amount});
+        fits = code == account_code(class_accounts(account_class)[i]);
+      }
+    }
+  } catch (const EndOfData&) {
+  }
+  file_close(master_file_no);
+  return fits;
+}
+
 }  // namespace
 
 void ask_master_name() {
@@ -142,11 +166,18 @@ void ask_master_name() {
 
 void open_master_file() {
   step_marker = "AT 8000";
-  while (file_size(master_name) == 0) {
+  for (;;) {
+    const bool missing = file_size(master_name) == 0;
+    if (!missing && master_fits_chart()) break;
     clear_screen();
     locate(14, 0);
     field_max = 1;
-    print_line(master_name + " NOT FOUND, PRESS ESC TO QUIT, ANY OTHER KEY TO RETRY");
+    if (missing) {
+      print_line(master_name + " NOT FOUND, PRESS ESC TO QUIT, ANY OTHER KEY TO RETRY");
+    } else {
+      print_line(master_name + " DOES NOT MATCH THE CHART OF ACCOUNTS");
+      print_line("PRESS ESC TO QUIT, ANY OTHER KEY TO RETRY");
+    }
     read_field();
     if (last_key == 27) return_to_menu();
     ask_master_name();
