@@ -39,6 +39,12 @@ std::string error_message(const std::string& code) {
 
 void fatal_error_handler(const RunTimeError& error) {
   print_line(error_message(error.code));
+  // While a report goes to the printer the message is printed there; the
+  // user at the screen is told too.
+  if (current_output() == Device::printer) {
+    set_output(Device::console);
+    print_line(error_message(error.code));
+  }
   try {
     file_close_all();
   } catch (const RunTimeError&) {

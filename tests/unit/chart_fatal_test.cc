@@ -74,6 +74,25 @@ TEST(Fatal, HandlerReportsClosesFilesAndStops) {
   EXPECT_EQ(read_file(books.dir / "OPEN.TXT").substr(0, 11), "\"WRITTEN\"\r\n");
 }
 
+// A report printing on the printer: the message goes there and to the
+// screen, where the user sees it.
+TEST(Fatal, DuringAPrinterReportTheMessageIsAlsoOnTheScreen) {
+  TemporaryBooks books;
+  setenv("ZQ_SCREEN", (books.dir / "SCREEN.LOG").c_str(), 1);
+  EXPECT_EXIT(
+      {
+        print_line("WRITING NEWMASTER");
+        set_output(Device::printer);
+        print_text("ASSETS");
+        fatal_error_handler(RunTimeError{"DW"});
+      },
+      testing::ExitedWithCode(1), "");
+  unsetenv("ZQ_SCREEN");
+  EXPECT_EQ(read_file(books.dir / "PRINTER.OUT"), "ASSETSNO SPACE ON DISK\r\n");
+  const std::string log = read_file(books.dir / "SCREEN.LOG");
+  EXPECT_NE(log.find("\nWRITING NEWMASTER\nNO SPACE ON DISK\n"), std::string::npos) << log;
+}
+
 TEST(Fatal, AMissingProgramFileIsErrorCM) {
   TemporaryBooks books;
   try {
