@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -33,9 +34,25 @@ constexpr auto powers_of_ten = [] {
 
 Wide power_of_ten(int n) { return powers_of_ten[std::clamp(n, 0, 38)]; }  // n from 0 to 38
 
+constexpr auto small_powers_of_ten = [] {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (int i = 1; i < 20; ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// The number of decimal digits of c (0 for 0), from its bit width: about
+// log10(2) = 1233 / 4096 digits a bit, one less when c is below that power.
+int digit_count(std::uint64_t c) {
+  if (c == 0) return 0;
+  const int t = (std::bit_width(c) * 1233) >> 12;
+  return t + 1 - (c < small_powers_of_ten[std::size_t(t)]);
+}
+
 // The number of decimal digits: the first power of ten above c.
 int digit_count(Wide c) {
-  int n = 0;
+  if ((c >> 64) == 0) return digit_count(static_cast<std::uint64_t>(c));
+  int n = 20;
   while (n < 39 && powers_of_ten[n] <= c) ++n;
   return n;
 }
@@ -59,24 +76,33 @@ struct Parts {
 // The exact value (-1)^negative * c * 10^exponent rounded to 14 significant
 // digits, halves away from zero, with trailing zeros dropped.  Too small for
 // the exponent range gives 0; too large raises "OV".
-Parts canonical(bool negative, Wide c, int exponent) {
+Parts canonical(bool negative, std::uint64_t c, int exponent) {
   if (c == 0) return {};
-  const int n = digit_count(c);
+  int n = digit_count(c);
   if (n > digits_kept) {
-    c = divide_rounded(c, n - digits_kept);
+    const std::uint64_t divisor = small_powers_of_ten[std::size_t(n - digits_kept)];
+    const std::uint64_t remainder = c % divisor;
+    c /= divisor;
+    if (remainder >= divisor - remainder) ++c;  // remainder * 2 >= divisor, without overflow
     exponent += n - digits_kept;
   }
-  // At most 15 digits are left, so the trailing zeros go in 64 bits.
-  std::uint64_t m = static_cast<std::uint64_t>(c);
-  while (m % 10 == 0) {
-    m /= 10;
+  while (c % 10 == 0) {
+    c /= 10;
     ++exponent;
   }
-  c = m;
   const int scale = digit_count(c) + exponent;  // the e of 0.d1...d14 x 10^e
   if (scale > highest_exponent) raise_error("OV");
   if (scale < lowest_exponent) return {};
-  return {negative, static_cast<std::uint64_t>(c), exponent};
+  return {negative, c, exponent};
+}
+
+Parts canonical(bool negative, Wide c, int exponent) {
+  if ((c >> 64) == 0) return canonical(negative, static_cast<std::uint64_t>(c), exponent);
+  // Above 64 bits: more than 19 digits, rounded to 14 here, which leaves at
+  // most 15 (a carry) for the 64-bit step.
+  const int n = digit_count(c);
+  return canonical(negative, static_cast<std::uint64_t>(divide_rounded(c, n - digits_kept)),
+                   exponent + n - digits_kept);
 }
 
 Decimal make(bool negative, Wide c, int exponent) {
@@ -84,17 +110,34 @@ Decimal make(bool negative, Wide c, int exponent) {
   return Decimal::from_parts(p.negative, p.mantissa, p.exponent);
 }
 
+Decimal make(bool negative, std::uint64_t c, int exponent) {
+  const Parts p = canonical(negative, c, exponent);
+  return Decimal::from_parts(p.negative, p.mantissa, p.exponent);
+}
+
 // The mantissa widened to exactly 14 digits, with the exponent to match.
 std::pair<Wide, int> full_width(Decimal v) {
-  const Wide m = v.mantissa();
+  const std::uint64_t m = v.mantissa();
   const int pad = digits_kept - digit_count(m);
-  return {m * power_of_ten(pad), v.exponent() - pad};
+  return {Wide(m * small_powers_of_ten[std::size_t(pad)]), v.exponent() - pad};
 }
 
 // Sum of two values whose signs are given separately.
 Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
   if (a.is_zero()) return make(b_negative, b.mantissa(), b.exponent());
   if (b.is_zero()) return make(a_negative, a.mantissa(), a.exponent());
+  // The amounts of the books: exponents at most 5 apart, where the exact sum
+  // at the smaller exponent stays below 2^64 (14 digits times 10^5, plus 14
+  // digits).
+  const int near_shift = a.exponent() - b.exponent();
+  if (near_shift >= -5 && near_shift <= 5) {
+    const int exponent = std::min(a.exponent(), b.exponent());
+    const std::uint64_t wa = a.mantissa() * small_powers_of_ten[std::size_t(a.exponent() - exponent)];
+    const std::uint64_t wb = b.mantissa() * small_powers_of_ten[std::size_t(b.exponent() - exponent)];
+    if (a_negative == b_negative) return make(a_negative, wa + wb, exponent);
+    if (wa >= wb) return make(a_negative, wa - wb, exponent);
+    return make(b_negative, wb - wa, exponent);
+  }
   // Exponents close together (the amounts of the books): the exact sum at
   // the smaller exponent, without widening the mantissas first.
   const int raw_shift = a.exponent() - b.exponent();
