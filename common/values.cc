@@ -178,52 +178,75 @@ int compare_magnitude(Decimal a, Decimal b) {
   return ma < mb ? -1 : (ma > mb ? 1 : 0);
 }
 
-// The decimal digits of a mantissa.
-std::string digit_text(Wide m) {
-  std::string s;
+// Writes the digits of m before `end` and returns where they start.
+char* digits_before(char* end, std::uint64_t m) {
   do {
-    s.insert(s.begin(), char('0' + int(m % 10)));
+    *--end = char('0' + int(m % 10));
     m /= 10;
   } while (m != 0);
-  return s;
+  return end;
 }
 
-// The general number form of the magnitude; `exponent_blank` writes a blank
-// for a positive exponent sign (console output), else nothing.
-std::string general_form(Decimal value, bool exponent_blank) {
-  if (value.is_zero()) return "0";
-  Wide m = value.mantissa();
+// The general number form of the magnitude, written at `out` (room for 32
+// characters); returns its end.  `exponent_blank` writes a blank for a
+// positive exponent sign (console output), else nothing.
+char* general_form(char* out, Decimal value, bool exponent_blank) {
+  if (value.is_zero()) {
+    *out++ = '0';
+    return out;
+  }
+  std::uint64_t m = value.mantissa();
   int exponent = value.exponent();
   const int n = digit_count(m);
   if (n > digits_shown) {
-    m = divide_rounded(m, n - digits_shown);
+    const std::uint64_t divisor = small_powers_of_ten[std::size_t(n - digits_shown)];
+    const std::uint64_t remainder = m % divisor;
+    m /= divisor;
+    if (remainder * 2 >= divisor) ++m;
     exponent += n - digits_shown;
   }
   while (m % 10 == 0) {
     m /= 10;
     ++exponent;
   }
-  const std::string s = digit_text(m);
-  const int len = int(s.size());
+  char buffer[20];
+  const char* const end = buffer + sizeof buffer;
+  const char* s = digits_before(buffer + sizeof buffer, m);
+  const int len = int(end - s);
   const int scale = len + exponent;  // value = 0.s x 10^scale
   // 0.01 <= value < 1E12 is 10^-2 <= 0.s x 10^scale < 10^12.
   if (scale >= -1 && scale <= 12) {
-    if (exponent >= 0) return s + std::string(exponent, '0');
-    if (scale > 0) return s.substr(0, scale) + "." + s.substr(scale);
-    return "0." + std::string(-scale, '0') + s;
+    if (exponent >= 0) {
+      out = std::copy(s, end, out);
+      return std::fill_n(out, exponent, '0');
+    }
+    if (scale > 0) {
+      out = std::copy(s, s + scale, out);
+      *out++ = '.';
+      return std::copy(s + scale, end, out);
+    }
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -scale, '0');
+    return std::copy(s, end, out);
   }
-  std::string out = s.substr(0, 1);
-  if (len > 1) out += "." + s.substr(1);
+  *out++ = s[0];
+  if (len > 1) {
+    *out++ = '.';
+    out = std::copy(s + 1, end, out);
+  }
   const int shown = scale - 1;  // value = s[0].s[1..] x 10^shown
-  out += "E";
+  *out++ = 'E';
   if (shown < 0) {
-    out += "-";
+    *out++ = '-';
   } else if (exponent_blank) {
-    out += " ";
+    *out++ = ' ';
   }
-  std::string e = std::to_string(shown < 0 ? -shown : shown);
-  if (e.size() < 2) e.insert(e.begin(), '0');
-  return out + e;
+  const int e = shown < 0 ? -shown : shown;
+  if (e < 10) *out++ = '0';
+  char e_buffer[12];
+  const char* e_digits = digits_before(e_buffer + sizeof e_buffer, std::uint64_t(e));
+  return std::copy(e_digits, static_cast<const char*>(e_buffer + sizeof e_buffer), out);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -320,11 +343,16 @@ Decimal Decimal::rounded(int places) const {
 }
 
 std::string number_text(Decimal value) {
-  return (value.is_negative() ? "-" : "") + general_form(value, false);
+  char text[40];
+  char* at = text;
+  if (value.is_negative()) *at++ = '-';
+  return std::string(text, general_form(at, value, false));
 }
 
 std::string console_number(Decimal value) {
-  return (value.is_negative() ? "-" : " ") + general_form(value, true);
+  char text[40];
+  text[0] = value.is_negative() ? '-' : ' ';
+  return std::string(text, general_form(text + 1, value, true));
 }
 
 Decimal parse_number(std::string_view text) {
@@ -433,37 +461,48 @@ std::string format_picture(std::string_view picture, Decimal value) {
   const bool grouped = integer_picture.find(',') != std::string_view::npos;
 
   const Decimal r = value.rounded(places);
-  // Integer digits and exactly `places` decimals of the rounded magnitude.
-  std::string integer_digits;
-  std::string decimals(std::size_t(places), '0');
+  // The rounded magnitude's digits: the integer digits are the first
+  // `integer_length` of `digits` followed by `zeros_after` zeros, the
+  // decimals the rest, with `zeros_before` zeros in front when the value is
+  // below one.  A rounded value has at most `places` decimals.
+  char buffer[20];
+  const char* const end = buffer + sizeof buffer;
+  const char* digits = end;
+  int integer_length = 0;
+  int zeros_after = 0;
+  int zeros_before = 0;
   if (!r.is_zero()) {
-    const std::string s = digit_text(r.mantissa());
-    const int exponent = r.exponent();
-    if (exponent >= 0) {
-      integer_digits = s + std::string(exponent, '0');
+    digits = digits_before(buffer + sizeof buffer, r.mantissa());
+    const int length = int(end - digits);
+    if (r.exponent() >= 0) {
+      integer_length = length;
+      zeros_after = r.exponent();
     } else {
-      const int fraction_length = -exponent;  // at most `places`
-      const int integer_length = int(s.size()) - fraction_length;
-      if (integer_length > 0) {
-        integer_digits = s.substr(0, integer_length);
-        decimals.replace(0, fraction_length, s.substr(integer_length));
-      } else {
-        decimals.replace(0, fraction_length, std::string(-integer_length, '0') + s);
-      }
+      integer_length = std::max(length + r.exponent(), 0);
+      zeros_before = std::max(-r.exponent() - length, 0);
     }
   }
-  if (integer_digits.empty()) integer_digits = "0";
+  const int integer_digits = std::max(integer_length + zeros_after, 1);
+  // The integer part grouped by three, with the sign: a value that rounds to
+  // zero keeps the sign of the value itself.
+  const int field_length =
+      integer_digits + (grouped ? (integer_digits - 1) / 3 : 0) + (value.is_negative() ? 1 : 0);
+  if (field_length > positions) return "%" + console_number(r);
 
-  std::string field;
-  const int n = int(integer_digits.size());
-  for (int i = 0; i < n; ++i) {
-    if (grouped && i > 0 && (n - i) % 3 == 0) field += ',';
-    field += integer_digits[i];
+  std::string out(std::size_t(positions), ' ');
+  if (point != std::string_view::npos) out.resize(out.size() + 1 + std::size_t(places), '0');
+  char* at = out.data() + (positions - field_length);
+  if (value.is_negative()) *at++ = '-';
+  for (int i = 0; i < integer_digits; ++i) {
+    if (grouped && i > 0 && (integer_digits - i) % 3 == 0) *at++ = ',';
+    *at++ = integer_length == 0 ? '0' : (i < integer_length ? digits[i] : '0');
   }
-  // A value that rounds to zero keeps the sign of the value itself.
-  if (value.is_negative()) field.insert(field.begin(), '-');
-  if (int(field.size()) > positions) return "%" + console_number(r);
-  field.insert(field.begin(), std::size_t(positions) - field.size(), ' ');
-  if (point != std::string_view::npos) field += "." + decimals;
-  return field;
+  if (point != std::string_view::npos) {
+    *at++ = '.';
+    // The decimals: zeros_before zeros, then the digits after the integer
+    // ones, then zeros (already there) up to `places`.
+    at += zeros_before;
+    for (const char* d = digits + integer_length; d < end; ++d) *at++ = *d;
+  }
+  return out;
 }
