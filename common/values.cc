@@ -451,6 +451,12 @@ int text_compare(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+void sort_texts(std::vector<std::string>& table, std::size_t first, std::size_t last) {
+  if (last <= first || last >= table.size()) return;
+  std::sort(table.begin() + std::ptrdiff_t(first), table.begin() + std::ptrdiff_t(last) + 1,
+            [](const std::string& a, const std::string& b) { return text_less(a, b); });
+}
+
 std::string format_picture(std::string_view picture, Decimal value) {
   const std::size_t point = picture.find('.');
   const std::string_view integer_picture = picture.substr(0, point);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // An exact decimal floating-point number of 14 significant digits: the value
 // is 0.d1...d14 x 10^e with e from -64 to 63.  Every addition, subtraction,
@@ -88,6 +89,10 @@ std::string to_upper(std::string_view text);
 // strings of equal length compare character by character by code.
 int text_compare(std::string_view a, std::string_view b);  // <0, 0, >0
 inline bool text_less(std::string_view a, std::string_view b) { return text_compare(a, b) < 0; }
+// Sorts table[first..last] into ascending order by that ordering.  Two texts
+// are equal in it only when they are the same text, so the sorted table is
+// the same whatever the method.
+void sort_texts(std::vector<std::string>& table, std::size_t first, std::size_t last);
 
 // Numeric picture output, for the pictures "###,######.##",
 // "##,####,###.##" and "###,###,###.##" (any picture of "#" and "," before a

@@ -1,8 +1,7 @@
 // The work files "SORT1.$$$" to "SORT3.$$$" and the sort phase: each work
-// file in use, the last one first, is read into the sort table, sorted with
-// a Shell sort of gaps 2^k - 1 and written back in ascending order followed
-// by its end marker, the empty string.  Only one work file is in memory at a
-// time.
+// file in use, the last one first, is read into the sort table, sorted and
+// written back in ascending order followed by its end marker, the empty
+// string.  Only one work file is in memory at a time.
 #include "common/fatal.h"
 #include "common/print.h"
 #include "common/record_file.h"
@@ -33,20 +32,9 @@ int load_sort_table(int number) {
   return n;
 }
 
-// Shell sort of positions 1..n: the first gap is (G - 1) / 2 for the
-// smallest G of 2, 4, 8, ... that is at least n, each next gap (gap - 1) / 2.
 void sort_table_records(int n) {
   step_marker = "AT 2140";
-  int g = 2;
-  while (g < n) g *= 2;
-  int gap = n == 2 ? 1 : (g - 1) / 2;
-  for (; gap > 0; gap = (gap - 1) / 2) {
-    for (int i = 1; i <= n - gap; ++i) {
-      for (int j = i; j >= 1 && text_less(sort_table[j + gap], sort_table[j]); j -= gap) {
-        std::swap(sort_table[j], sort_table[j + gap]);
-      }
-    }
-  }
+  sort_texts(sort_table, 1, std::size_t(n));
 }
 
 void rewrite_work_file(int number, int n) {

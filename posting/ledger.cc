@@ -1,10 +1,10 @@
 // The transaction ledger: every entry of the transaction file in date order,
 // one block of lines per entry.  Only a 16-character sort key per entry is
 // held in memory (year, month, day, the kind and the four characters after
-// it, record number, entry number); the keys are sorted by a Shell sort and
-// each entry is read again from the transaction file when its turn comes.
-// The table of keys grows with the file, so a transaction file of any size
-// is listed and posted whole.
+// it, record number, entry number); the keys are sorted and each entry is
+// read again from the transaction file when its turn comes.  The table of
+// keys grows with the file, so a transaction file of any size is listed and
+// posted whole.
 #include <utility>
 
 #include "common/fatal.h"
@@ -80,19 +80,7 @@ int load_entry_keys() {
   return static_cast<int>(entry_keys.size()) - 1;
 }
 
-void sort_entry_keys(int n) {
-  int gap = 1;
-  while (gap < n) gap *= 2;
-  gap = (gap - 1) / 2;
-  if (n == 2) gap = 1;
-  for (; gap > 0; gap = (gap - 1) / 2) {
-    for (int j = 1; j <= n - gap; ++j) {
-      for (int i = j; i >= 1 && text_less(entry_keys[i + gap], entry_keys[i]); i -= gap) {
-        std::swap(entry_keys[i], entry_keys[i + gap]);
-      }
-    }
-  }
-}
+void sort_entry_keys(int n) { sort_texts(entry_keys, 1, std::size_t(n)); }
 
 std::string fetch_entry(int record_no, int entry_no) {
   if (held_record_no == 0 || held_record_no != record_no) {

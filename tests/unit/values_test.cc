@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "common/fatal.h"
 
@@ -385,6 +387,48 @@ TEST(FormatPicture, RoundsGroupsAlignsAndOverflows) {
   for (const auto& c : cases) {
     EXPECT_EQ(format_picture(c.picture, num(c.value)), c.text)
         << c.value << " in \"" << c.picture << '"';
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The sort of the posting run and of the ledger sort as it was first
+// written: a Shell sort of positions 1..n, gaps (G - 1) / 2 for the smallest
+// power of two G at least n, then (gap - 1) / 2.
+void shell_sort(std::vector<std::string>& table, int n) {
+  int g = 2;
+  while (g < n) g *= 2;
+  int gap = n == 2 ? 1 : (g - 1) / 2;
+  for (; gap > 0; gap = (gap - 1) / 2) {
+    for (int i = 1; i <= n - gap; ++i) {
+      for (int j = i; j >= 1 && text_less(table[j + gap], table[j]); j -= gap) {
+        std::swap(table[j], table[j + gap]);
+      }
+    }
+  }
+}
+
+// Tables full of equal texts and of texts that differ only in length or in
+// one character code above 127: sorted, they are exactly the table the
+// Shell sort gives, position by position, and position 0 is left alone.
+TEST(SortTexts, GivesTheShellSortsTableWithEqualKeysAndShorterFirst) {
+  std::mt19937 random(1985);
+  for (int n : {0, 1, 2, 3, 7, 100, 1500, 6046}) {
+    for (int alphabet : {1, 2, 5}) {
+      std::vector<std::string> table(std::size_t(n) + 1);
+      table[0] = "unused";
+      for (int i = 1; i <= n; ++i) {
+        std::string text(random() % 4, 'a');
+        for (char& c : text) c = "ab\xe9zA"[random() % alphabet];
+        table[i] = text;
+      }
+      std::vector<std::string> expected = table;
+      shell_sort(expected, n);
+      sort_texts(table, 1, std::size_t(n));
+      EXPECT_EQ(table, expected) << n << " texts of " << alphabet << " characters";
+    }
   }
 }
 
