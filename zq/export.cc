@@ -22,6 +22,7 @@
 // gets one more posting on "Equity:Unbalanced Entries" with the difference.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -333,7 +334,7 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
     const int c = code_class(split.code);
     const auto found = c == 0 ? scratch.code_positions[0].end() : scratch.code_positions[static_cast<std::size_t>(c)].find(split.code);
     if (c == 0 || found == scratch.code_positions[static_cast<std::size_t>(c)].end()) {
-      t.notes.push_back("split " + split.code + " is no account of the chart; the posting run posts nothing of it");
+      t.notes.push_back("split " + trimmed(split.code) + " is no account of the chart; the posting run posts nothing of it");
       continue;
     }
     for (int i : found->second) t.postings.push_back({account_of(c, i), as_debit(c, take_cell(scratch, c, i, month))});
@@ -407,6 +408,15 @@ void Export::write_ledger() const {
   std::printf("; Positive amounts are debits.  Entries that do not balance have their\n"
               "; difference on %s.\n\n",
               accounts[unbalanced_account].name.c_str());
+  // Amounts without a commodity symbol, shown with all their decimals.
+  std::size_t decimals = 2;
+  for (const Transaction& t : transactions) {
+    for (const Posting& p : t.postings) {
+      const std::string text = amount_text(p.amount);
+      decimals = std::max(decimals, text.size() - text.find('.') - 1);
+    }
+  }
+  std::printf("commodity 1000.%s\n\n", std::string(decimals, '0').c_str());
   for (const Account& a : accounts) std::printf("account %s\n", a.name.c_str());
   for (const Transaction& t : transactions) {
     std::string number = t.number;
@@ -537,10 +547,15 @@ int export_command(const std::vector<std::string>& arguments) {
   }
 
   x.name_accounts();
-  int year = 0;
+  // The year of the books: the year most entries are dated in (the later
+  // one of a tie), else the year of today's date.
+  std::map<int, int> entries_in_year;
   for (const StoredEntry& e : entries) {
-    const int y = full_year(whole_number(mid_view(e.text, 15, 2)));
-    if (e.text.size() > 16 && e.text[16] != 'X' && (year == 0 || y < year)) year = y;
+    if (e.text.size() > 16 && e.text[16] != 'X') ++entries_in_year[full_year(whole_number(mid_view(e.text, 15, 2)))];
+  }
+  int year = 0, most = 0;
+  for (const auto& [y, n] : entries_in_year) {
+    if (n >= most) year = y, most = n;
   }
   if (year == 0) year = full_year(whole_number(std::string_view(platform::today()).substr(0, 2)));
   x.add_openings(year);
