@@ -52,6 +52,21 @@ void create_class_tables(int account_class, int count) {
 
 std::string account_code(const std::string& entry) { return entry.substr(0, 4); }
 
+namespace {
+
+constexpr int largest_class = 99;  // set-up takes at most 99 accounts a class
+
+// The end of a chart that cannot be read whole: the last count and the last
+// entry that could be read, then the program stops.
+[[noreturn]] void chart_damaged(const PrintPart& last_count, const std::string& last_entry) {
+  print_items({"THE LAST NUMBER OF ACCOUNTS WAS ", last_count});
+  print_line("THE LAST ACCOUNT WAS " + last_entry);
+  file_close_all();
+  stop_program(1);
+}
+
+}  // namespace
+
 void load_chart(int file_no) {
   const std::string chart = accounting_name(".ACT");
   if (file_size(chart) == 0) {
@@ -67,9 +82,20 @@ void load_chart(int file_no) {
   std::string last_entry;
   try {
     for (int c = 1; c <= 5; ++c) {
-      int count = 0;
-      read_items(file_no, {&count});
+      // A count outside 0 to 99 cannot be a class of this system: the chart
+      // is damaged, whatever follows it.
+      std::string count_text;
+      read_items(file_no, {&count_text});
+      bool in_range = true;
+      const int count = integer_value(count_text, in_range);
+      if (!in_range) {
+        std::string digits;
+        for (char ch : count_text)
+          if (ch != ' ') digits += ch;
+        chart_damaged(parse_number(digits), last_entry);
+      }
       last_count = count;
+      if (count < 0 || count > largest_class) chart_damaged(count, last_entry);
       create_class_tables(c, count);
       auto& entries = class_accounts(c);
       for (int i = 1; i <= count; ++i) {
@@ -78,10 +104,7 @@ void load_chart(int file_no) {
       }
     }
   } catch (const EndOfData&) {
-    print_items({"THE LAST NUMBER OF ACCOUNTS WAS ", last_count});
-    print_line("THE LAST ACCOUNT WAS " + last_entry);
-    file_close_all();
-    stop_program(1);
+    chart_damaged(last_count, last_entry);
   }
   file_close(file_no);
 }

@@ -141,23 +141,36 @@ void store_field(const Field& field, const ReadTarget& target) {
       if (c != ' ') digits += c;
     **d = parse_number(digits);
   } else {
-    // An optional sign, then the digits up to the first non-digit.
-    const std::string& t = field.text;
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
-    long value = 0;
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-      value = value * 10 + (t[i] - '0');
-      if (value > 32768) raise_error("OV");
-    }
-    if (negative) value = -value;
-    if (value > 32767) raise_error("OV");
-    *std::get<int*>(target) = static_cast<int>(value);
+    bool in_range = true;
+    const int value = integer_value(field.text, in_range);
+    if (!in_range) raise_error("OV");
+    *std::get<int*>(target) = value;
   }
 }
 
 }  // namespace
+
+int integer_value(const std::string& text, bool& in_range) {
+  // An optional sign, then the digits up to the first non-digit.
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long value = 0;
+  in_range = true;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 32768) {
+      in_range = false;
+      return 0;
+    }
+  }
+  if (negative) value = -value;
+  if (value > 32767) {
+    in_range = false;
+    return 0;
+  }
+  return static_cast<int>(value);
+}
 
 void file_create(const std::string& name, int record_length, int file_no) {
   if (file_no < 1 || file_no > 20) raise_error("BN");

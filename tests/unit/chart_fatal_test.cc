@@ -44,6 +44,37 @@ TEST(Chart, LoadFillsEveryClassAndASecondLoadReplacesIt) {
   EXPECT_EQ(expense_accounts.size(), 1u);
 }
 
+// A count outside 0 to 99 is a damaged chart: the chart's own message with
+// the count as read and the last entry before it, and the program stops.
+// (The screen log drops the blank after the number, at the end of the row.)
+TEST(Chart, ACountOutsideZeroTo99IsADamagedChart) {
+  const struct {
+    const char* count;
+    const char* shown;
+  } cases[] = {{"-1", "-1"}, {"100", " 100"}, {"-32768", "-32768"}, {"40000", " 40000"}, {"1E999", ""}};
+  for (const auto& c : cases) {
+    TemporaryBooks books;
+    setenv("ZQ_SCREEN", (books.dir / "SCREEN.LOG").c_str(), 1);
+    accounting_drive = "";
+    accounting_file = "BAD";
+    const std::string chart = std::string("1\r\n\"100 CCASH\"\r\n") + c.count + "\r\n\"200 SNOTE\"\r\n0\r\n0\r\n0\r\n";
+    write_file(books.dir / "BAD.ACT", chart);
+    if (std::string(c.count) == "1E999") {
+      // The integer field ends at the "E": a count of 1, which is sound.
+      load_chart(1);
+      EXPECT_EQ(liability_count, 1);
+      unsetenv("ZQ_SCREEN");
+      continue;
+    }
+    EXPECT_EXIT(load_chart(1), testing::ExitedWithCode(1), "") << c.count;
+    unsetenv("ZQ_SCREEN");
+    const std::string expected =
+        std::string("THE LAST NUMBER OF ACCOUNTS WAS ") + c.shown + "\nTHE LAST ACCOUNT WAS 100 CCASH\n";
+    EXPECT_NE(read_file(books.dir / "SCREEN.LOG").find(expected), std::string::npos)
+        << c.count << ":\n" << read_file(books.dir / "SCREEN.LOG");
+  }
+}
+
 TEST(Fatal, MessagesOfTheErrorCodes) {
   const std::pair<const char*, const char*> cases[] = {
       {"DW", "NO SPACE ON DISK"},
