@@ -23,8 +23,9 @@ inline constexpr int sort_record_length = 22;   // every sort record is padded t
 inline constexpr int work_file_capacity = 1499;  // records per work file
 inline constexpr int sort_table_size = 1500;     // texts in memory, positions 1..1500
 inline constexpr int last_work_file = 3;
-// Greater than every sort record: the head of a work file not in use or whose
-// run has ended.
+// The text shown as the head of a work file not in use or whose run has
+// ended.  The merge does not compare it: a record may hold any byte, even
+// above "z", and an ended run is marked in `head_ended` instead.
 inline const std::string high_value(sort_record_length, 'z');
 
 // File numbers.  The chart, the run parameters and the company definition
@@ -41,6 +42,7 @@ inline std::vector<std::string> sort_table;  // one work file in memory, 1..1500
 
 // ---- The merge ----
 inline std::array<std::string, 4> merge_heads;  // next unread record of work files 1..3
+inline std::array<bool, 4> head_ended{};        // the run of work file k has ended
 inline int exhausted_inputs = 0;                // work files whose run has ended
 inline std::string ledger_record;               // last record delivered; "" = end of ledger
 

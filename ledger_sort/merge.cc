@@ -2,7 +2,8 @@
 // sort records of all work files in one ascending stream, and then the
 // end-of-ledger mark (the empty text) for every later call.  Each work file
 // in use has its next unread record in `merge_heads`; one that is not in use
-// or whose run has ended holds the high value there.
+// or whose run has ended is marked in `head_ended` and comes after every
+// record, whatever bytes the records hold.
 #include "common/record_file.h"
 #include "common/values.h"
 #include "ledger_sort/ledger_sort_state.h"
@@ -24,10 +25,19 @@ void read_head(int number) {
   }
   if (record.empty()) {
     merge_heads[number] = high_value;
+    head_ended[number] = true;
     ++exhausted_inputs;
   } else {
     merge_heads[number] = record;
+    head_ended[number] = false;
   }
+}
+
+// True when the head of work file `a` comes before that of `b`.
+bool head_less(int a, int b) {
+  if (head_ended[a]) return false;
+  if (head_ended[b]) return true;
+  return text_less(merge_heads[a], merge_heads[b]);
 }
 
 }  // namespace
@@ -39,6 +49,8 @@ void open_merge() {
     on_end_of_file(number);
   }
   exhausted_inputs = 0;
+  // Work files not in use count as ended from the start.
+  for (int number = 1; number <= 3; ++number) head_ended[number] = true;
   for (int number = work_file_no; number >= 1; --number) read_head(number);
 }
 
@@ -48,14 +60,11 @@ void next_record() {
     ledger_record.clear();
     return;
   }
-  const std::string& a = merge_heads[1];
-  const std::string& b = merge_heads[2];
-  const std::string& c = merge_heads[3];
   int taken;
-  if (!text_less(a, b)) {
-    taken = text_less(b, c) ? 2 : 3;
+  if (!head_less(1, 2)) {
+    taken = head_less(2, 3) ? 2 : 3;
   } else {
-    taken = text_less(a, c) ? 1 : 3;
+    taken = head_less(1, 3) ? 1 : 3;
   }
   ledger_record = merge_heads[taken];
   read_head(taken);
