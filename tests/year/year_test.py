@@ -404,29 +404,54 @@ def year_end_names(run, what):
     os.rename(os.path.join(run.dir, BOOKS + ".NMF"), os.path.join(run.dir, BOOKS + ".MRF"))
 
 
-def hledger_balances(run, what, master, files, books):
+def hledger_table(journal, *arguments):
+    """{code: [amount per month 1-12]} from hledger's monthly balance report
+    of the journal; None when hledger refuses it or warns."""
+    r = subprocess.run(["hledger", "-f", "-", "bal", "-M", "--flat", "-N", "-O", "csv"] + list(arguments),
+                       input=journal.encode(), capture_output=True)
+    if r.returncode != 0 or r.stderr:
+        fail("hledger %s: %s" % (" ".join(arguments), r.stderr.decode()))
+        return None
+    table = {}
+    rows = r.stdout.decode().strip().split("\n")
+    months = [int(m[5:7]) for m in rows[0].replace('"', "").split(",")[1:]]
+    for row in rows[1:]:
+        cells = row.replace('"', "").split(",")
+        m = re.match(r"\w+:(\d\d\d[A ]?)", cells[0])
+        if not m:
+            continue
+        values = [Decimal(0)] * 13
+        for month, cell in zip(months, cells[1:]):
+            values[month] = Decimal(cell)
+        table[m.group(1).ljust(4)[:4]] = values
+    return table
+
+
+def hledger_balances(run, what, master, files, month_books):
+    """zq export of the year read by hledger: the balances at the end of
+    every month and every month's revenue and expenses, as hledger reports
+    them (credits negative), against balances.py."""
     status, journal, err = run.zq("export", "--books", "B:" + BOOKS, "--master", master, *files)
     if status != 0:
         fail("%s: zq export ended with %d: %s" % (what, status, err))
-        return None
-    r = subprocess.run(["hledger", "-f", "-", "bal", "--flat", "--no-total", "-O", "csv"],
-                       input=journal.encode(), capture_output=True)
-    if r.returncode != 0 or r.stderr:
-        fail("%s: hledger refused the export: %s" % (what, r.stderr.decode()))
-        return None
-    got = {}
-    for line in r.stdout.decode().split("\n")[1:]:
-        m = re.match(r'"[^"]*?(\d\d\d[A ]?)[^"]*","(.*)"', line)
-        if m:
-            got[m.group(1).ljust(4)[:4]] = m.group(2)
-    for code, value in list(books.balance.items()) + [(c, books.year_total(c)) for c in books.monthly]:
-        side = 1 if balances.class_of(code) in (1, 5) else -1
-        want = side * value
-        have = got.get(code)
-        have_value = Decimal(re.sub(r"[^\d.-]", "", have)) if have else Decimal(0)
-        if have_value != want:
-            fail("%s: hledger shows %s for %s, balances.py says %s" % (what, have, code, want))
-    return journal
+        return
+    ends = hledger_table(journal, "-H", "Assets", "Liabilities", "Equity")
+    changes = hledger_table(journal, "Revenue", "Expenses")
+    if ends is None or changes is None:
+        return
+    for month, books in month_books:
+        for code, value in books.balance.items():
+            side = 1 if balances.class_of(code) == 1 else -1
+            got = ends.get(code, [Decimal(0)] * 13)[month]
+            if got != side * value:
+                fail("%s: hledger ends month %d with %s on %s, balances.py says %s" %
+                     (what, month, got, code, side * value))
+        for code, amounts in books.monthly.items():
+            side = 1 if balances.class_of(code) == 5 else -1
+            got = changes.get(code, [Decimal(0)] * 13)[month]
+            if got != side * amounts[month]:
+                fail("%s: hledger has %s on %s in month %d, balances.py says %s" %
+                     (what, got, code, month, side * amounts[month]))
 
 
 # ---- The year ----------------------------------------------------------------
@@ -464,7 +489,7 @@ def main():
 
     states = balances.states(year_txt)
     months = balances.read_year(year_txt)
-    year_files, year_master = [], "MR0131.85"
+    year_files, year_master, month_books = [], "MR0131.85", []
     step = 0
     for month in months:
         what, _, books = states[step]
@@ -497,6 +522,10 @@ def main():
         renames_by_hand(run, label, mmdd, month.year)
         year_files.append("TR%s.%s" % (mmdd, month.year))
         compare_master(label + ", closed", os.path.join(books_dir, BOOKS + ".MRF"), books)
+        if month.year == "85":
+            month_books.append((month.number, books))
+        else:
+            hledger_balances(run, "the new year's export", "MR0131.86", ["TR0131.86"], [(1, books)])
         step += 1
 
         if month.year == "85" and month.number % 3 == 0:
@@ -509,6 +538,7 @@ def main():
                                      "<F10>\n")
             keep_report("general-ledger.txt", printed, update)
             compare_ledger("the year's general ledger", printed, books)
+            hledger_balances(run, "the year's export", year_master, year_files, month_books)
 
     if failures:
         print("%d failures; the books are in %s" % (len(failures), root))
