@@ -7,6 +7,7 @@
 #include "common/entries.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/chart.h"
 #include "common/values.h"
@@ -92,6 +93,51 @@ void read_entry_parts(std::string_view entry, EntryParts& parts) {
   if (!next_field(entry, at, field)) return;
   parts.amount_text = field;
   while (next_field(entry, at, field) && !field.empty()) parts.splits.push_back(split_of(field));
+}
+
+namespace {
+
+// The 16-character sort key of the posting run: year, month, day, the kind
+// and the four characters after it, record number, entry number.
+std::string sort_key(const std::string& entry) {
+  std::string key;
+  for (auto [start, count] : {std::pair{15, 2}, {9, 2}, {12, 2}, {17, 5}, {1, 3}, {4, 2}}) {
+    key += mid_view(entry, start, count);
+  }
+  return key;
+}
+
+void add_record_keys(const std::string& text, std::vector<std::string>& keys) {
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t end = text.find("**", at);
+    if (end == std::string::npos) {
+      keys.push_back(sort_key(text.substr(at)));
+      return;
+    }
+    keys.push_back(sort_key(text.substr(at, end + 1 - at)));
+    at = end + 2;
+    if (at >= text.size() || text[at] == ' ') return;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> transaction_entries(const std::vector<std::string>& records) {
+  std::vector<std::string> keys;
+  for (std::size_t record_no = 1; record_no < records.size(); ++record_no) add_record_keys(records[record_no], keys);
+  std::vector<std::string> entries;
+  entries.reserve(keys.size());
+  for (const std::string& key : keys) {
+    const int record_no = whole_number(mid_view(key, 12, 3));
+    if (record_no <= 0 || record_no >= static_cast<int>(records.size())) continue;
+    const std::string& record = records[record_no];
+    const int entry_no = whole_number(mid_view(key, 15, 2));
+    int p = 1;
+    for (int k = 1; k <= entry_no - 1; ++k) p += whole_number(mid_view(record, p + 5, 3));
+    entries.push_back(mid(record, p, whole_number(mid_view(record, p + 5, 3))));
+  }
+  return entries;
 }
 
 EntryBooks chart_books() {

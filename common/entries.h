@@ -49,6 +49,15 @@ struct EntryParts {
 // without failing: a damaged entry gives empty or zero parts.
 void read_entry_parts(std::string_view entry, EntryParts& parts);
 
+// The entries of a transaction file, as the posting run takes them, from
+// the texts of its records (`records`[0] unused, records 1..n).  Each
+// record's text is cut at every "**" (a record is done when what follows is
+// empty or begins with a blank); each piece's header names the record and
+// the entry number of the entry taken for it, which is found by stepping by
+// entry lengths from the front of that record.  Pieces naming record 0 are
+// passed over, and so are those naming a record beyond the file.
+std::vector<std::string> transaction_entries(const std::vector<std::string>& records);
+
 // ---- The balances an entry is posted into ----
 // Per class 1 to 5 the account entries (positions 1..count) and their
 // balances (classes 1-3) or monthly amounts (classes 4-5); index 0 unused.

@@ -1,13 +1,35 @@
 // The current balances: the master balances plus every transaction entered
-// since, held in memory while ZQ-MENU runs.  They are loaded from the
-// current-balances file (".CUR"), which is erased right after loading, or
-// rebuilt from the master file (".MRF") when that file is missing, too short
-// or written for another chart, and written back at F10 and before a
-// hand-over.  Both files hold one line per asset, liability and equity
-// account, then for each month the revenue and then the expense accounts:
-// the code and the amount.  A master file whose codes are not the chart's,
-// in order, is not used: the program says so and stops.
+// since, held in memory while ZQ-MENU runs and kept in the current-balances
+// file (".CUR") on disk as well.  Both that file and the master file
+// (".MRF") hold one line per asset, liability and equity account, then for
+// each month the revenue and then the expense accounts: the code and the
+// amount.  Each record's code must be the chart's at its place: a
+// current-balances file written for another chart is rebuilt, and a master
+// file whose codes are not the chart's, in order, is not used: the program
+// says so and stops.
+//
+// The file is written (through a new file put in place only when complete)
+// when the balances are loaded, after every saved transaction, at F10 and
+// before a hand-over.  ZQ-MENU ends the file with one more line, which
+// names the state of the transaction file whose entries the balances
+// include: the code "TRF:", the number of its records and the text of its
+// last record.  A program that reads the file by position passes over that
+// line, as over any line beyond the chart's.
+//
+// Loading takes the file when it is complete, for this chart, and either
+// carries no such line (the posting run writes the balances of its new
+// master file, which include every entry it posted, and so did earlier
+// versions of this program) or names the transaction file as it stands.
+// Otherwise (no file, a file that ends early or is for another chart, a
+// transaction file that has changed since: a save cut short, the posted
+// file renamed away) the balances are rebuilt from the master file and
+// every entry of the transaction file is applied to them by the posting
+// run's rules, so that they are what the next posting run would write.
+#include <string>
+#include <vector>
+
 #include "common/chart.h"
+#include "common/entries.h"
 #include "common/print.h"
 #include "common/program.h"
 #include "common/record_file.h"
@@ -17,9 +39,34 @@
 
 namespace {
 
+constexpr int balances_file_no = 1;
+const std::string state_code = "TRF:";  // no account code begins so
+
+// The texts of the records of the transaction file (index 0 unused); only
+// index 0 when it does not exist.
+std::vector<std::string> read_transaction_records() {
+  std::vector<std::string> records(1);
+  const std::string name = accounting_name(".TRF");
+  if (file_size(name) == 0) return records;
+  file_open(name, 255, balances_file_no);
+  on_end_of_file(balances_file_no);
+  for (int record_no = 1;; ++record_no) {
+    std::string text;
+    try {
+      read_items(balances_file_no, record_no, {&text});
+    } catch (const EndOfData&) {
+      break;
+    }
+    records.push_back(std::move(text));
+  }
+  file_close(balances_file_no);
+  return records;
+}
+
 // A record whose account code is not the chart's account at that place: the
 // file was written for another chart, and its amounts, read by position,
-// would stand against other accounts.
+// would stand against other accounts.  (The state line of the transaction
+// file, met where an amount belongs, is such a record.)
 struct CodesDiffer {
   int record_number;
   std::string chart_code;
@@ -39,7 +86,7 @@ void read_amounts() {
     auto& entries = class_accounts(c);
     auto& balances = class_balances(c);
     for (int i = 1; i <= class_count(c); ++i) {
-      read_items(1, {&code, &balances[i]});
+      read_items(balances_file_no, {&code, &balances[i]});
       check(entries[i]);
     }
   }
@@ -48,7 +95,7 @@ void read_amounts() {
       auto& entries = class_accounts(c);
       auto& amounts = class_amounts(c);
       for (int i = 1; i <= class_count(c); ++i) {
-        read_items(1, {&code, &amounts[i][month]});
+        read_items(balances_file_no, {&code, &amounts[i][month]});
         check(entries[i]);
       }
     }
@@ -62,6 +109,27 @@ std::string shown_code(const std::string& code) {
   return shown;
 }
 
+// After the amounts: true when the file names no state of the transaction
+// file, or names `records` as they stand.
+bool state_matches(const std::vector<std::string>& records) {
+  std::string code;
+  try {
+    read_items(balances_file_no, {&code});
+  } catch (const EndOfData&) {
+    return true;
+  }
+  if (code != state_code) return true;
+  int record_count = -1;
+  std::string last_text;
+  try {
+    read_items(balances_file_no, {&record_count, &last_text});
+  } catch (const EndOfData&) {
+    return false;
+  }
+  const int count = static_cast<int>(records.size()) - 1;
+  return record_count == count && last_text == (count > 0 ? records[count] : std::string());
+}
+
 // Opens the master file as file 1 with its notice.  A master file that is
 // missing (F3 names books whose chart exists but whose master file does
 // not) is reported plainly and ends the program.
@@ -73,8 +141,8 @@ void open_master() {
     file_close_all();
     stop_program(1);
   }
-  file_open(master, 0, 1);
-  on_end_of_file(1);
+  file_open(master, 0, balances_file_no);
+  on_end_of_file(balances_file_no);
   clear_screen();
   print_line("LOADING CURRENT BALANCES FROM MASTER FILE");
 }
@@ -97,6 +165,17 @@ void read_master_amounts() {
   }
 }
 
+// The master file's balances with every entry of the transaction file.
+void build_from_master(const std::vector<std::string>& records) {
+  read_master_amounts();
+  file_close(balances_file_no);
+  EntryParts parts;
+  for (const std::string& entry : transaction_entries(records)) {
+    read_entry_parts(entry, parts);
+    post_entry(current_books, entry, parts);
+  }
+}
+
 // The user answers the input line before the balances are rebuilt; ESC and
 // Ctrl-C are ignored there, so that the balances are always loaded whole.
 void wait_for_answer() {
@@ -109,55 +188,77 @@ void wait_for_answer() {
   }
 }
 
-}  // namespace
-
-void load_current_balances() {
+// Writes the balances and the state line to the current-balances file.
+void write_balances_file() {
+  const std::vector<std::string> records = read_transaction_records();
   const std::string current = accounting_name(".CUR");
-  if (file_size(current) == 0) {
-    open_master();
-    read_master_amounts();
-  } else {
-    file_open(current, 0, 1);
-    on_end_of_file(1);
-    bool reliable = true;
-    try {
-      read_amounts();
-    } catch (const EndOfData&) {
-      reliable = false;
-    } catch (const CodesDiffer&) {
-      reliable = false;  // written for another chart
-    }
-    if (!reliable) {
-      file_close(1);
-      print_line("CURRENT BALANCES FILE UNRELIABLE, BUILDING FROM MASTER");
-      open_master();
-      wait_for_answer();
-      read_master_amounts();
-    }
-  }
-  file_close(1);
-  file_create(current, 0, 1);
-  file_delete(1);
-}
-
-void write_current_balances() {
-  const std::string current = accounting_name(".CUR");
-  if (file_size(current) > 0) file_open(current, 0, 1);
-  else file_create(current, 0, 1);
+  file_create(current, 0, balances_file_no);
   for (int c = 1; c <= 3; ++c) {
     const auto& entries = class_accounts(c);
     const auto& balances = class_balances(c);
     for (int i = 1; i <= class_count(c); ++i)
-      write_record(1, {account_code(entries[i]), balances[i]});
+      write_record(balances_file_no, {account_code(entries[i]), balances[i]});
   }
   for (int month = 1; month <= 12; ++month) {
     for (int c = 4; c <= 5; ++c) {
       const auto& entries = class_accounts(c);
       const auto& amounts = class_amounts(c);
       for (int i = 1; i <= class_count(c); ++i)
-        write_record(1, {account_code(entries[i]), amounts[i][month]});
+        write_record(balances_file_no, {account_code(entries[i]), amounts[i][month]});
     }
   }
-  file_close(1);
+  const int count = static_cast<int>(records.size()) - 1;
+  write_record(balances_file_no, {state_code, count, count > 0 ? records[count] : std::string()});
+  file_close(balances_file_no);
+}
+
+}  // namespace
+
+void load_current_balances() {
+  current_books = chart_books();
+  const std::vector<std::string> records = read_transaction_records();
+  const std::string current = accounting_name(".CUR");
+  if (file_size(current) == 0) {
+    open_master();
+    build_from_master(records);
+  } else {
+    file_open(current, 0, balances_file_no);
+    on_end_of_file(balances_file_no);
+    bool complete = true;
+    try {
+      read_amounts();
+    } catch (const EndOfData&) {
+      complete = false;
+    } catch (const CodesDiffer&) {
+      complete = false;  // written for another chart
+    }
+    if (!complete) {
+      file_close(balances_file_no);
+      print_line("CURRENT BALANCES FILE UNRELIABLE, BUILDING FROM MASTER");
+      open_master();
+      wait_for_answer();
+      build_from_master(records);
+    } else if (!state_matches(records)) {
+      file_close(balances_file_no);
+      open_master();
+      build_from_master(records);
+    } else {
+      file_close(balances_file_no);
+    }
+  }
+  write_balances_file();
+}
+
+void write_current_balances() {
+  write_balances_file();
   clear_screen();
+}
+
+// Applies a transaction entry just saved by the posting run's rules, and
+// keeps the current-balances file up to date with it.
+void update_current_balances(const std::string& entry) {
+  EntryParts parts;
+  read_entry_parts(entry, parts);
+  post_entry(current_books, entry, parts);
+  write_balances_file();
 }

@@ -43,14 +43,22 @@ void ask_check_no() {
   check_no = field_text;
 }
 
-// MMDD: month 1-12, day 1-31, completed with the entry year.
+// The last day of a month; February has 29 days when the entry year is
+// divisible by 4.
+int days_in_month(int month) {
+  static constexpr int days[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && parse_number(entry_year).to_integer() % 4 == 0) return 29;
+  return days[month];
+}
+
+// MMDD: month 1-12 and a day of that month, completed with the entry year.
 void ask_date() {
   while (true) {
     ask("DATE (MMDD)                     ", 4);
     if (field_text.size() != 4) continue;
     Decimal month = parse_number(field_text.substr(0, 2));
     Decimal day = parse_number(field_text.substr(2, 2));
-    if (month >= 1 && month <= 12 && day >= 1 && day <= 31) break;
+    if (month >= 1 && month <= 12 && day >= 1 && day <= Decimal(days_in_month(month.to_integer()))) break;
   }
   entry_date = field_text.substr(0, 2) + "/" + field_text.substr(2, 2) + "/" + entry_year;
 }
@@ -80,6 +88,7 @@ void ask_charge() {
     }
     if (is_no(field_text)) {
       split_count = 1;
+      one_line_split = false;
       ask_account();
       return;
     }
@@ -104,8 +113,10 @@ void change_check_amount() {
   if (split_count <= 1) single_charge = single_charge.substr(0, 5) + entry_amount + "*";
 }
 
+// The charge of a check; for a split left with one line, that line as typed.
 std::string check_charge_text() {
   if (split_count > 1) return "VARIOUS";
+  if (one_line_split) return split_accounts[1] + " " + picture(split_amounts[1]);
   return single_charge.substr(0, 4) + " " + picture(charge_amount(single_charge));
 }
 

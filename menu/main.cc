@@ -56,6 +56,7 @@ void start_up() {
     hand_over("ZQ-INITL.EXE");
   }
   load_chart(1);
+  default_checking_account();
   load_current_balances();
   new_master_exists = file_size(accounting_name(".NMF")) > 0;
 }

@@ -64,11 +64,14 @@ void change_drive() {
 }
 
 // F3: another accounting file, with its chart and balances; the next save
-// looks for the last record of its transaction file.
+// looks for the last record of its transaction file.  A checking account
+// that the new chart does not hold as a plain asset account gives way to
+// that chart's own.
 void change_files() {
   ask_file_name();
   last_record = 0;
   load_chart(1);
+  if (!is_checking_account(checking_account)) default_checking_account();
   load_current_balances();
 }
 
@@ -117,6 +120,7 @@ void clear_transaction() {
     split_amounts[k].clear();
     splits[k].clear();
   }
+  one_line_split = false;
 }
 
 }  // namespace

@@ -7,11 +7,12 @@
 #include <array>
 #include <string>
 
+#include "common/entries.h"
 #include "common/library_state.h"
 
 // ---- Parameters ----
 inline std::string entry_year;               // two digits, used in every entry date
-inline std::string checking_account = "100 ";  // account code checks are drawn on
+inline std::string checking_account = "100 ";  // account code checks are drawn on (a plain asset)
 inline bool new_master_exists = false;       // the new master file existed at start-up
 
 // ---- The transaction being entered ----
@@ -39,6 +40,15 @@ inline std::string saved_amount;
 inline Decimal sub_total;
 inline std::array<Decimal, 6> class_totals;  // classes 1..5
 inline Decimal imbalance;
+// A check whose split was left with one line: it is stored with the check
+// amount, as a single charge, and the balance rule demands that the line's
+// amount be the check amount.
+inline bool one_line_split = false;
+
+// ---- Current balances ----
+// The chart tables and the current balances as the posting rules see them;
+// indexed anew at every load of the balances.
+inline EntryBooks current_books;
 
 // ---- Start-up, chaining and the end (main.cc) ----
 void hand_over(const std::string& program_file);  // closes all files, runs it
@@ -48,9 +58,13 @@ void hand_over(const std::string& program_file);  // closes all files, runs it
 [[noreturn]] void main_loop();
 void main_menu();  // returns only for choices 1-4, with menu_choice set
 
-// ---- Parameter screens (parameters.cc) ----
+// ---- Parameter screens (parameters.cc, checking_account.cc) ----
 void ask_year();
 void ask_checking_account();
+// True when `code` is an asset account of the chart that is not a contra account.
+bool is_checking_account(const std::string& code);
+// "100 " when the chart has that asset account, else its first plain asset account.
+void default_checking_account();
 
 // ---- Current balances (current_balances.cc, account_balance.cc) ----
 void load_current_balances();

@@ -3,8 +3,11 @@
 // amount; the amounts are signed changes of the accounts' balances.  The
 // balance rule accepts a transaction when the amounts on asset and expense
 // accounts equal those on liability, equity and revenue accounts plus the
-// transaction's amount (for a check, the sum taken out of the checking
-// account).  A check charged to one account has a rule of its own.
+// transaction's amount: for a check, the sum taken out of the checking
+// account; for a deposit or an adjustment nothing, since the posting run
+// posts only their lines.  A check charged to one account has a rule of
+// its own; a check split over one line is that charge, and its line must
+// carry the check amount.
 #include <string>
 
 #include "common/print.h"
@@ -71,10 +74,12 @@ void ask_split_line(int k) {
 }
 
 // A split left with one line is stored as the transaction's single charge:
-// a check carries its check amount, so that the checking account and the
-// charged account move by the same sum; a deposit or an adjustment (under
-// the "SET UP" exemption) carries the amount typed on the line.
+// a check carries its check amount, which the balance rule demands of the
+// line, so that the checking account and the charged account move by the
+// same sum; a deposit or an adjustment (under the "SET UP" exemption)
+// carries the amount typed on the line.
 void keep_one_line_charge() {
+  one_line_split = entry_kind == "C" && split_count == 1;
   if (split_count != 1) return;
   const std::string& amount = entry_kind == "C" ? saved_amount : split_amounts[1];
   single_charge = split_text(split_accounts[1], amount);
@@ -193,43 +198,68 @@ void show_split_line(int k) {
   print_line("SUB   " + number_text(sub_total));
 
   // The balance rule as if the transaction had only lines 1 to k and the
-  // saved amount; a check of one line is charged to that line's account.
+  // saved amount; the first line of a check is judged as its charge, and
+  // the only line of a check split over one line as the one-line split.
   const int kept_count = split_count;
   const std::string kept_amount = entry_amount;
   const std::string kept_charge = single_charge;
+  const bool kept_one_line = one_line_split;
   split_count = k;
   entry_amount = saved_amount;
+  one_line_split = entry_kind == "C" && kept_count == 1;
   if (entry_kind == "C" && k == 1) single_charge = split_text(split_accounts[1], saved_amount);
   check_balance();
   split_count = kept_count;
   entry_amount = kept_amount;
   single_charge = kept_charge;
+  one_line_split = kept_one_line;
 
   blank_row(13);
   print_line("BALANCE " + format_picture(amount_picture, imbalance));
 }
 
+// The amount the lines must balance: a check's amount; nothing for a
+// deposit or an adjustment, whose amount field is shown and stored but not
+// posted.
+namespace {
+
+Decimal transaction_amount() {
+  return entry_kind == "C" ? parse_number(entry_amount) : Decimal(0);
+}
+
+}  // namespace
+
 // The balance rule: entry_ok 1 when accepted, 0 when refused with its
 // message in pending_message (78 blanks when accepted, which clears row 0).
-// The imbalance shown under the lines is the difference of the lines typed
-// so far even where the rule needs no sums (one line, "SET UP"); a check
-// charged to one account balances by construction.
+// The imbalance shown under the lines is always the difference between the
+// transaction's amount and the lines, by the rule's signs, also where the
+// rule needs no sums ("SET UP", a check's first line); the only line of a
+// check split over one line is compared with the check amount as it is,
+// since it is stored as the check's charge.
 void check_balance() {
   pending_message = std::string(78, ' ');
-  if (entry_kind == "C" && split_count < 2) {
-    check_single_charge();
-    return;
-  }
   for (Decimal& total : class_totals) total = 0;
   for (int k = 1; k <= split_count; ++k) {
     const std::string& account = split_accounts[k];
     if (account.empty() || account[0] < '1' || account[0] > '5') continue;
     class_totals[account[0] - '0'] += parse_number(split_amounts[k]);
   }
-  imbalance = (parse_number(entry_amount) - class_totals[1] + class_totals[2] + class_totals[3] +
+  imbalance = (transaction_amount() - class_totals[1] + class_totals[2] + class_totals[3] +
                class_totals[4] - class_totals[5])
                   .abs();
 
+  if (entry_kind == "C" && split_count < 2) {
+    if (one_line_split) {
+      imbalance = (transaction_amount() - parse_number(split_amounts[1])).abs();
+      if (!(imbalance < parse_number("0.0001"))) {
+        entry_ok = 0;
+        pending_message = "ACCOUNTS DON'T BALANCE";
+        return;
+      }
+    }
+    check_single_charge();
+    return;
+  }
   if (memorandum.substr(0, 6) == "SET UP") {
     entry_ok = 1;
     return;
@@ -251,7 +281,6 @@ void check_balance() {
 // equity or revenue account is lowered, so the charge's amount is negated.
 void check_single_charge() {
   entry_ok = 1;
-  imbalance = 0;
   const char account_class = single_charge.empty() ? ' ' : single_charge[0];
   if (account_class == '1') {
     if (single_charge.size() < 4 || single_charge[3] != ' ') {

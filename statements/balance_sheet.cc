@@ -1,6 +1,6 @@
 // The balance sheet: assets grouped by account type into current, fixed and
 // intangible assets (contra assets indented), liabilities into short-term and
-// long-term, then equity, the totals of both sides and, when they differ by
+// long-term, then equity with the year's result to date, the totals of both sides and, when they differ by
 // more than 0.005, the amount by which the accounts are out of balance.
 // Amounts print with the sign they have in the master file; accounts whose
 // balance counts as zero are neither printed nor added.
@@ -102,7 +102,33 @@ void print_liabilities() {
   print_total("Total Liabilities", total_liabilities);
 }
 
-// Every equity account with a balance, whatever its account type.
+// The year's twelve months of one revenue or expense account.
+Decimal year_amount(const MonthAmounts& amounts) {
+  Decimal sum = 0;
+  for (int month = 1; month <= 12; ++month) sum += amounts[month];
+  return sum;
+}
+
+// The year's result to date, as the profit-and-loss statement reports it:
+// the year totals of the revenue accounts less those of the expense
+// accounts, each left out when it counts as zero.
+Decimal result_to_date() {
+  Decimal income = 0;
+  for (int i = 1; i <= revenue_count; ++i) {
+    const Decimal year = year_amount(revenue_amounts[i]);
+    if (!is_zero_amount(year)) income += year;
+  }
+  Decimal expenses = 0;
+  for (int i = 1; i <= expense_count; ++i) {
+    const Decimal year = year_amount(expense_amounts[i]);
+    if (!is_zero_amount(year)) expenses += year;
+  }
+  return income - expenses;
+}
+
+// Every equity account with a balance, whatever its account type, and
+// then, until the year-end close has carried it into retained earnings,
+// the year's result to date, which belongs to equity as well.
 void print_equity() {
   print_items({tab(1), "Equity"});
   next_line();
@@ -112,6 +138,13 @@ void print_equity() {
     print_account(equity_accounts[i], 5, equity_balances[i]);
     group_total += equity_balances[i];
     total_equity += equity_balances[i];
+  }
+  const Decimal result = result_to_date();
+  if (!is_zero_amount(result)) {
+    print_items({tab(5), "Income or loss to date", tab(40), amount_text(result)});
+    next_line();
+    group_total += result;
+    total_equity += result;
   }
   print_total("Total Equity", group_total);
   blank_line();

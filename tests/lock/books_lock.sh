@@ -59,11 +59,16 @@ program_pid() {
 printf '\r' >&3                     # the title
 expect "ENTER THE NUMBER OF THE TYPE OF TRANSACTION"
 
+# The first run keeps the books' current-balances file; the refused one must
+# not write it again (a write puts a new file in its place).
+balances_file() { stat -c '%i %y' "$work/books/ACME.CUR" 2>/dev/null || echo none; }
+balances_before=$(balances_file)
 status=$(second '\rD')
 [ "$status" = 1 ] || fail "a second ZQ-MENU on the books ran on (status $status)"
 grep -q "B:ACME IS IN USE BY ANOTHER PROGRAM OF THE SYSTEM" "$work/other/second.log" ||
   fail "the second ZQ-MENU did not say why it stopped"
-[ ! -e "$work/other/ACME.CUR" ] && [ ! -e "$work/books/ACME.CUR" ] || fail "the refused program wrote the balances"
+[ ! -e "$work/other/ACME.CUR" ] && [ "$(balances_file)" = "$balances_before" ] ||
+  fail "the refused program wrote the balances"
 
 # Menu choice 8 hands over to ZQ-STMNT, which waits at its first question.
 printf '8\r' >&3
