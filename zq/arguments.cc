@@ -1,6 +1,7 @@
 // Taking the command line of a subcommand apart, and choosing the books.
 #include <cstdio>
 
+#include "common/fatal.h"
 #include "common/library_state.h"
 #include "common/record_file.h"
 #include "common/run_parameters.h"
@@ -119,6 +120,11 @@ void choose_books(const ParsedArguments& parsed) {
       read_run_parameters(1, true);
     } catch (const EndOfData&) {
       accounting_file.clear();
+    } catch (const RunTimeError&) {
+      file_close_all();
+      throw Failure{"the run-parameter file " + run_parameter_file +
+                    " cannot be read: give the books with --books NAME (zq check --books NAME says what is "
+                    "wrong with it), or leave the menu with F10 and start it again"};
     }
     if (accounting_file.empty()) {
       throw UsageError{"no books named: " + run_parameter_file +
