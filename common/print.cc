@@ -70,7 +70,7 @@ void print_items(std::initializer_list<PrintPart> parts) {
   const PrintPart* last = parts.size() ? parts.end() - 1 : nullptr;
   for (const PrintPart& part : parts) {
     ends_line = true;
-    if (auto* text = std::get_if<std::string>(&part.value)) {
+    if (auto* text = std::get_if<std::string_view>(&part.value)) {
       emit(*text);
     } else if (auto* number = std::get_if<Decimal>(&part.value)) {
       emit(console_number(*number));

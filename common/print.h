@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "common/values.h"
@@ -26,11 +27,13 @@ struct Separator {
 inline constexpr Separator semicolon{';'};
 inline constexpr Separator comma{','};
 
-// One part of a print statement: an item or a separator.
+// One part of a print statement: an item or a separator.  A string item is
+// held as a view of the text: a part lives only as long as the statement
+// that it is written in, and so does any text made for it there.
 struct PrintPart {
-  std::variant<std::string, Decimal, Tab, Separator> value;
-  PrintPart(const char* text) : value(std::string(text)) {}
-  PrintPart(std::string text) : value(std::move(text)) {}
+  std::variant<std::string_view, Decimal, Tab, Separator> value;
+  PrintPart(const char* text) : value(std::string_view(text)) {}
+  PrintPart(const std::string& text) : value(std::string_view(text)) {}
   PrintPart(Decimal number) : value(number) {}
   PrintPart(int number) : value(Decimal(number)) {}
   PrintPart(Tab t) : value(t) {}
