@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string sort_key(const std::string& entry) {
+std::string sort_key(std::string_view entry) {
   std::string key;
   key.reserve(16);
   for (auto [start, count] : {std::pair{15, 2}, {9, 2}, {12, 2}, {17, 5}, {1, 3}, {4, 2}}) {
@@ -28,11 +28,11 @@ std::string sort_key(const std::string& entry) {
 // Cuts the entries of one record's text from the front and keeps a key for
 // each.  An entry runs up to the first "*" of the first "**"; a record is
 // done when what follows is empty or begins with a blank.
-void add_record_keys(const std::string& text) {
+void add_record_keys(std::string_view text) {
   std::size_t at = 0;
   while (true) {
     const std::size_t end = text.find("**", at);
-    if (end == std::string::npos) {
+    if (end == std::string_view::npos) {
       entry_keys.push_back(sort_key(text.substr(at)));
       return;
     }
@@ -68,8 +68,8 @@ void use_ledger_style() {
 int load_entry_keys() {
   entry_keys.assign(1, "");
   on_end_of_file(transaction_file_no);
+  std::string text;
   for (int record_no = 1;; ++record_no) {
-    std::string text;
     try {
       read_items(transaction_file_no, record_no, {&text});
     } catch (const EndOfData&) {
