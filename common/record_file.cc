@@ -67,16 +67,27 @@ void put_on_disk(const OpenFile& f) {
   raise_error("EF");
 }
 
-std::string record_text(std::initializer_list<WriteItem> items) {
-  std::string line;
+// Appends the items of one record to `line`, comma-separated.
+void append_record_text(std::string& line, std::initializer_list<WriteItem> items) {
   bool first = true;
   for (const WriteItem& item : items) {
     if (!first) line += ',';
     first = false;
-    if (auto* s = std::get_if<std::string>(&item.value)) line += '"' + *s + '"';
-    else if (auto* d = std::get_if<Decimal>(&item.value)) line += number_text(*d);
-    else line += std::to_string(std::get<int>(item.value));
+    if (auto* s = std::get_if<std::string>(&item.value)) {
+      line += '"';
+      line += *s;
+      line += '"';
+    } else if (auto* d = std::get_if<Decimal>(&item.value)) {
+      line += number_text(*d);
+    } else {
+      line += std::to_string(std::get<int>(item.value));
+    }
   }
+}
+
+std::string record_text(std::initializer_list<WriteItem> items) {
+  std::string line;
+  append_record_text(line, items);
   return line;
 }
 
@@ -84,7 +95,8 @@ std::string record_text(std::initializer_list<WriteItem> items) {
 // the field starts at the end of the data.  `at_line_end` tells whether the
 // field ended at a line end (or at the end of the data).
 struct Field {
-  std::string text;
+  std::string_view text;  // a view of the file's data, or of `joined`
+  std::string joined;     // the text without the LFs on their own it held
   bool quoted = false;
 };
 
@@ -104,22 +116,25 @@ bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bo
   if (sequential)
     while (pos < limit && data[pos] == '\n') ++pos;  // an LF on its own is skipped
   if (pos >= limit) return false;
-  field = Field{};
+  field.quoted = false;
   if (data[pos] == '"') {
     field.quoted = true;
     ++pos;
     const std::size_t start = pos;
     pos = find_either(data, pos, limit, '"', '\r');
-    field.text.assign(data, start, pos - start);
+    field.text = std::string_view(data).substr(start, pos - start);
     if (pos < limit && data[pos] == '"') ++pos;
     while (pos < limit && data[pos] != ',' && data[pos] != '\r') ++pos;  // skipped
   } else {
     const std::size_t start = pos;
     pos = find_either(data, pos, limit, ',', '\r');
-    field.text.assign(data, start, pos - start);
+    field.text = std::string_view(data).substr(start, pos - start);
   }
-  if (sequential && field.text.find('\n') != std::string::npos)  // an LF on its own is skipped
-    std::erase(field.text, '\n');
+  if (sequential && field.text.find('\n') != std::string_view::npos) {  // an LF on its own is skipped
+    field.joined.assign(field.text);
+    std::erase(field.joined, '\n');
+    field.text = field.joined;
+  }
   at_line_end = true;
   at_data_end = pos >= limit;
   if (pos < limit && data[pos] == ',') {
@@ -134,8 +149,13 @@ bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bo
 
 void store_field(const Field& field, const ReadTarget& target) {
   if (auto* s = std::get_if<std::string*>(&target)) {
-    **s = field.text;
+    (*s)->assign(field.text);
   } else if (auto* d = std::get_if<Decimal*>(&target)) {
+    // Blanks anywhere in a number field do not count.
+    if (field.text.find(' ') == std::string_view::npos) {
+      **d = parse_number(field.text);
+      return;
+    }
     std::string digits;
     for (char c : field.text)
       if (c != ' ') digits += c;
@@ -150,7 +170,7 @@ void store_field(const Field& field, const ReadTarget& target) {
 
 }  // namespace
 
-int integer_value(const std::string& text, bool& in_range) {
+int integer_value(std::string_view text, bool& in_range) {
   // An optional sign, then the digits up to the first non-digit.
   std::size_t i = 0;
   bool negative = false;
@@ -248,7 +268,7 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
     f.data.clear();  // a file is written from its start
     f.written = true;
   }
-  f.data += record_text(items);
+  append_record_text(f.data, items);
   f.data += "\r\n";
 }
 

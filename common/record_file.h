@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "common/values.h"
@@ -62,7 +63,7 @@ void write_record(int file_no, int record_no, std::initializer_list<WriteItem> i
 // The value of an integer field's text: an optional sign, then the digits
 // up to the first non-digit (none: 0).  `in_range` is false for a value
 // beyond -32768 to 32767 (which a read into an integer raises as "OV").
-int integer_value(const std::string& text, bool& in_range);
+int integer_value(std::string_view text, bool& in_range);
 
 using ReadTarget = std::variant<std::string*, Decimal*, int*>;
 // One read statement on a sequential file: each variable takes the next field.
