@@ -28,6 +28,7 @@ struct OpenFile {
   std::size_t position = 0;       // next byte to read (sequential files)
   bool written = false;           // data changed since the file was opened
   bool created = false;           // made by file_create: not on disk until closed
+  bool work = false;              // made by file_create_work: written in place, not forced
 };
 
 std::array<OpenFile, 21> files;  // file numbers 1..20
@@ -202,6 +203,16 @@ void file_create(const std::string& name, int record_length, int file_no) {
   files[file_no] = OpenFile{true, *path, record_length, false, {}, 0, true, true};
 }
 
+void file_create_work(const std::string& name, int record_length, int file_no) {
+  if (file_no < 1 || file_no > 20) raise_error("BN");
+  if (files[file_no].open) raise_error("AO");
+  auto path = platform::file_path(name);
+  if (!path || !platform::write_work_file(*path, "")) raise_error("ME");
+  OpenFile f{true, *path, record_length, false, {}, 0, true, false};
+  f.work = true;
+  files[file_no] = std::move(f);
+}
+
 void file_open(const std::string& name, int record_length, int file_no) {
   if (file_no < 1 || file_no > 20) raise_error("BN");
   if (files[file_no].open) raise_error("AO");
@@ -215,7 +226,9 @@ void file_close(int file_no) {
   if (file_no < 1 || file_no > 20 || !files[file_no].open) return;
   OpenFile f = std::move(files[file_no]);
   files[file_no] = OpenFile{};
-  if (f.written) put_on_disk(f);
+  if (!f.written) return;
+  if (!f.work) put_on_disk(f);
+  else if (!platform::write_work_file(f.path, disk_bytes(f))) raise_error("DW");
 }
 
 void file_close_together(std::initializer_list<int> file_nos) {

@@ -28,6 +28,12 @@ struct EndOfData {
 // only when the new one is complete, at its close.  Record length 0 means a
 // sequential file.  Cannot create: error "ME".
 void file_create(const std::string& name, int record_length, int file_no);
+// Creates a work file: one that a program makes, reads back and removes
+// before it ends (the sort work files of the ledger sort).  It is created
+// empty at once, and its data are written over it at its close without
+// being forced to the disk: a run stopped on the way has nothing of the
+// books in it, and the next run makes its work files anew.
+void file_create_work(const std::string& name, int record_length, int file_no);
 // Opens an existing file, positioned at its start.  Missing: error "OE".
 void file_open(const std::string& name, int record_length, int file_no);
 // Closes the file; one that was written is put on disk.  Cannot be

@@ -39,7 +39,7 @@ void sort_table_records(int n) {
 
 void rewrite_work_file(int number, int n) {
   step_marker = "AT 5400";
-  file_create(work_file_name(number), 0, number);
+  file_create_work(work_file_name(number), 0, number);
   for (int i = 1; i <= n; ++i) write_record(number, {sort_table[i]});
   write_record(number, {""});
   file_close(number);
@@ -51,7 +51,7 @@ std::string work_file_name(int number) { return "SORT" + std::to_string(number) 
 
 void create_work_file(int number) {
   step_marker = "AT 5200";
-  file_create(work_file_name(number), 0, number);
+  file_create_work(work_file_name(number), 0, number);
 }
 
 void open_work_file(int number) {

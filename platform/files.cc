@@ -219,6 +219,13 @@ bool replace_file(const std::string& path, const std::string& bytes) {
   return force_directory(directory_of(path));
 }
 
+bool write_work_file(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool ok = write_all(fd, bytes);
+  return ::close(fd) == 0 && ok;
+}
+
 bool replace_files(const std::vector<FileData>& files) {
   if (files.empty()) return true;
   if (files.size() == 1) return replace_file(files[0].path, files[0].bytes);

@@ -83,6 +83,9 @@ bool force_directory(const std::string& directory);
 // is always either the old one or the complete new one.  False on failure
 // (a full disk, a file-size limit), the old file left as it was.
 bool replace_file(const std::string& path, const std::string& bytes);
+// Writes the bytes as the whole file, in place and not forced to disk: for
+// a program's work files only, never for a file of the books.
+bool write_work_file(const std::string& path, const std::string& bytes);
 struct FileData {
   std::string path;
   std::string bytes;

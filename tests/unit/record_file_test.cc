@@ -166,3 +166,27 @@ TEST(RecordFile, AnUnwrittenCloseLeavesTheFileAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A work file is on disk from its creation (empty) and holds the same bytes
+// at its close as a file of the books would; it is written in place, with
+// no temporary file beside it.
+TEST(RecordFile, AWorkFileIsMadeAtOnceAndWrittenInPlace) {
+  TemporaryBooks books;
+  write_file(books.dir / "SORT1.$$$", "old data");
+  file_create_work("SORT1.$$$", 0, 3);
+  EXPECT_EQ(read_file(books.dir / "SORT1.$$$"), "");
+  write_record(3, {"100 850115-12.5"});
+  write_record(3, {""});
+  EXPECT_FALSE(std::filesystem::exists(books.dir / "SORT1.$$$.$ZQ"));
+  file_close(3);
+  EXPECT_EQ(read_file(books.dir / "SORT1.$$$"), padded("\"100 850115-12.5\"\r\n\"\"\r\n"));
+  file_open("SORT1.$$$", 0, 3);
+  std::string record;
+  read_items(3, {&record});
+  EXPECT_EQ(record, "100 850115-12.5");
+  file_close(3);
+}
+
+}  // namespace
