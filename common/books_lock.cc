@@ -14,6 +14,7 @@
 #include "common/library_state.h"
 #include "common/print.h"
 #include "common/program.h"
+#include "common/record_file.h"
 #include "common/screen.h"
 #include "platform/platform.h"
 
@@ -103,6 +104,7 @@ void hold_books_lock() {
     if (same_file(fd, *path)) {
       held_fd = fd;
       held_books = books;
+      tidy_books(books);
       return;
     }
     close(fd);  // the lock of other books than these
@@ -114,6 +116,9 @@ void hold_books_lock() {
   if (fd < 0) return;
   held_fd = fd;
   held_books = books;
+  // Nobody else works on these books now: what a program stopped while
+  // writing them left is finished or removed.
+  tidy_books(books);
 }
 
 void hand_on_books_lock() {

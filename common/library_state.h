@@ -29,6 +29,9 @@ inline std::string accounting_drive;  // "B:" or empty
 inline std::string accounting_file;   // "ACME" or empty
 inline std::string report_date;       // free text, at most 20 characters
 inline int run_mode = 0;              // 1 posting run, 2 year end
+// Set at start when "ZQ-.DEF" could not be read or written back: the
+// drive question then says "DEFINITION FILE BAD".
+inline bool run_parameter_file_bad = false;
 
 // ---- Company heading (company definition file, record 1) ----
 inline std::string company_name;

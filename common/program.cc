@@ -9,9 +9,10 @@
 void start_program(const std::string& program_name, FieldInputMode mode) {
   platform::start(program_name);
   // A program stopped while writing (killed, the power gone) leaves its
-  // work for the next start: a replacement of several files is finished,
-  // temporary files are removed.
-  platform::tidy_books();
+  // temporary files, which the next start removes: here those of the
+  // run-parameter file and the ledger sort's work files in the current
+  // directory; those of the books when their lock is taken.
+  for (const char* name : {"ZQ-", "SORT1", "SORT2", "SORT3"}) tidy_books(name);
   field_input_mode = mode;
   start_books_lock();
 }

@@ -267,6 +267,10 @@ void file_delete(int file_no) {
 
 void on_end_of_file(int file_no) { file(file_no).end_continuation = true; }
 
+void tidy_books(const std::string& books) {
+  if (auto path = platform::file_path(books)) platform::tidy_books(*path);
+}
+
 int file_size(const std::string& name) {
   auto path = platform::file_path(name);
   if (!path) return 0;
@@ -283,6 +287,10 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
   }
   append_record_text(f.data, items);
   f.data += "\r\n";
+}
+
+bool record_fits(int record_length, std::initializer_list<WriteItem> items) {
+  return record_length >= 2 && record_text(items).size() <= static_cast<std::size_t>(record_length) - 2;
 }
 
 void write_record(int file_no, int record_no, std::initializer_list<WriteItem> items) {

@@ -49,6 +49,11 @@ void file_delete(int file_no);
 // From now on a read of that open file at its end of data throws EndOfData
 // instead of raising "EF".
 void on_end_of_file(int file_no);
+// For the books of that DOS name ("B:ACME", or "ZQ-" for the run-parameter
+// file), while no other program works on them: finishes what a program
+// stopped while writing them left (a replacement of several files in force)
+// and removes its temporary files.
+void tidy_books(const std::string& books);
 // Size in units of 1024 bytes, rounded up; 0 when missing or empty.
 int file_size(const std::string& name);
 
@@ -64,6 +69,8 @@ struct WriteItem {
 void write_record(int file_no, std::initializer_list<WriteItem> items);
 // Writes record `record_no` (from 1) of a fixed-length file.  Items longer
 // than the record allows: error "ER".
+// True when the items fit in one record of that length (see above).
+bool record_fits(int record_length, std::initializer_list<WriteItem> items);
 void write_record(int file_no, int record_no, std::initializer_list<WriteItem> items);
 
 // The value of an integer field's text: an optional sign, then the digits

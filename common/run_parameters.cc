@@ -2,6 +2,7 @@
 #include "common/run_parameters.h"
 
 #include "common/books_lock.h"
+#include "common/fatal.h"
 #include "common/print.h"
 #include "common/record_file.h"
 #include "common/screen.h"
@@ -38,6 +39,20 @@ void read_company_definition(int file_no) {
   file_close(file_no);
 }
 
+namespace {
+
+// A run-parameter file that cannot be read or written back: its values are
+// dropped and the questions for the books are asked, under the message.
+void forget_bad_run_parameters() {
+  accounting_drive.clear();
+  accounting_file.clear();
+  report_date.clear();
+  run_mode = 0;
+  run_parameter_file_bad = true;
+}
+
+}  // namespace
+
 bool read_start_parameters() {
   if (file_size(run_parameter_file) == 0) {
     file_create(run_parameter_file, definition_record_length, 1);
@@ -47,6 +62,20 @@ bool read_start_parameters() {
   try {
     read_run_parameters(1, true);
   } catch (const EndOfData&) {
+    return false;
+  } catch (const RunTimeError& error) {
+    // A record that ends before its fields ("RE") or holds a run mode
+    // beyond the integers ("OV"): a damaged file, not a reason to stop
+    // every start.  Other errors stay errors.
+    if (error.code != "RE" && error.code != "OV") throw;
+    file_close(1);
+    forget_bad_run_parameters();
+    return false;
+  }
+  // A record read from unquoted fields can be longer written back (the
+  // quotes): it could never be written again.
+  if (!record_fits(definition_record_length, {accounting_drive, accounting_file, report_date, run_mode})) {
+    forget_bad_run_parameters();
     return false;
   }
   return true;
@@ -61,12 +90,17 @@ void show_question(const std::string& question) {
 void ask_drive() {
   for (;;) {
     show_question("ENTER DRIVE FOR ACCOUNTING FILES");
+    if (run_parameter_file_bad) {
+      locate(0, 0);
+      print_text("DEFINITION FILE BAD");
+    }
     field_max = 1;
     read_field();
     const std::string letter = to_upper(field_text);
     // An empty answer is below "A" in the system's string order.
     if (!text_less(letter, "A") && !text_less("Z", letter)) {
       accounting_drive = letter + ":";
+      run_parameter_file_bad = false;
       return;
     }
   }

@@ -1,8 +1,8 @@
 // The platform layer's file work: whole files read, new data put in place of
 // a file only when complete (a temporary file beside it, forced to the disk,
 // renamed over it, then the directory forced too), several files replaced as
-// one through a replacement list, and the tidying of the books' directories
-// at the start of every program.
+// one through a replacement list, and the tidying of a set of books that a
+// stopped program left unfinished.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,9 @@ namespace platform {
 namespace {
 
 constexpr const char* temporary_mark = ".$ZQ";
-// The list of files to be replaced as one, in their directory.
-constexpr const char* replacement_list = "ZQ-.$ZJ";
+// The list of files to be replaced as one: the books' name with this
+// extension, in their directory ("ACME.$ZJ" for ACME.ACT and ACME.MRF).
+constexpr const char* list_extension = "$ZJ";
 constexpr const char* list_header = "ZQ FILES REPLACED AS ONE";
 constexpr const char* list_end = "END";
 
@@ -67,30 +67,18 @@ bool is_regular(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The directories that hold books: the current one and those of the drives
-// named by ZQ_DRIVE_A to ZQ_DRIVE_Z, each once.
-std::vector<std::string> books_directories() {
-  std::vector<std::string> directories{"."};
-  for (char drive = 'A'; drive <= 'Z'; ++drive) {
-    const std::string variable = std::string("ZQ_DRIVE_") + drive;
-    const char* dir = std::getenv(variable.c_str());
-    if (!dir || !*dir) continue;
-    bool known = false;
-    for (const std::string& d : directories) known = known || d == dir;
-    if (!known) directories.emplace_back(dir);
-  }
-  return directories;
-}
-
-// True for the name of a temporary file of this system: a file name as the
-// system writes it (no lower-case letter, no "/") with ".$ZQ" appended.
-bool is_temporary_name(const std::string& name) {
+// True for the name of a temporary file of this system for the books
+// `books` (upper-cased name part, such as "ACME"): the books' name, ".", one
+// extension without a ".", then ".$ZQ" (ACME.TRF.$ZQ, ACME.$ZJ.$ZQ).
+bool is_temporary_of(const std::string& name, const std::string& books) {
   const std::string mark = temporary_mark;
-  if (name.size() <= mark.size() || name.compare(name.size() - mark.size(), mark.size(), mark) != 0)
-    return false;
-  for (std::size_t i = 0; i + mark.size() < name.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if ((c >= 'a' && c <= 'z') || c < 32 || c == 127) return false;
+  if (name.size() <= books.size() + 1 + mark.size()) return false;
+  if (name.compare(0, books.size(), books) != 0 || name[books.size()] != '.') return false;
+  if (name.compare(name.size() - mark.size(), mark.size(), mark) != 0) return false;
+  const std::string extension = name.substr(books.size() + 1, name.size() - books.size() - 1 - mark.size());
+  for (char c : extension) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '.' || c == '/' || (c >= 'a' && c <= 'z') || u < 32 || u == 127) return false;
   }
   return true;
 }
@@ -119,14 +107,13 @@ std::vector<std::string> listed_names(const std::string& list_path, bool& comple
   return names;
 }
 
-// Finishes the replacement that a list in `directory` names: every listed
+// Finishes the replacement that the list at `list_path` names: every listed
 // file whose complete new data still wait beside it is put in its place.
-// Then the list goes.  (While a list stays, the temporary files it names
-// are not removed.)  A list that is not complete was never in force: the
-// files stand as they were, and the list goes too.
-void finish_replacement(const std::string& directory) {
-  const std::string list_path = directory + "/" + replacement_list;
-  if (!is_regular(list_path)) return;
+// Then the list goes.  A list that is not complete was never in force: the
+// files stand as they were, and the list goes too.  False when the list
+// must stay (a rename failed); the temporary files it names then stay too.
+bool finish_replacement(const std::string& directory, const std::string& list_path) {
+  if (!is_regular(list_path)) return true;
   bool complete = false;
   const std::vector<std::string> names = listed_names(list_path, complete);
   if (complete) {
@@ -136,21 +123,22 @@ void finish_replacement(const std::string& directory) {
       const std::string temporary = temporary_path(path);
       if (is_regular(temporary)) ok = rename_file(temporary, path) && ok;
     }
-    if (!force_directory(directory) || !ok) return;  // tried again at the next start
+    if (!force_directory(directory) || !ok) return false;  // tried again at the next start
   }
   std::remove(list_path.c_str());
   force_directory(directory);
+  return true;
 }
 
-// Removes the temporary files of this system left in `directory` by a
+// Removes the temporary files of the books left in `directory` by a
 // program that was stopped while writing.
-void remove_temporaries(const std::string& directory) {
+void remove_temporaries(const std::string& directory, const std::string& books) {
   DIR* dir = ::opendir(directory.c_str());
   if (!dir) return;
   std::vector<std::string> left;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (is_temporary_name(name) && is_regular(directory + "/" + name)) left.push_back(name);
+    if (is_temporary_of(name, books) && is_regular(directory + "/" + name)) left.push_back(name);
   }
   ::closedir(dir);
   for (const std::string& name : left) std::remove((directory + "/" + name).c_str());
@@ -230,13 +218,23 @@ bool replace_files(const std::vector<FileData>& files) {
   if (files.empty()) return true;
   if (files.size() == 1) return replace_file(files[0].path, files[0].bytes);
   const std::string directory = directory_of(files[0].path);
-  for (const FileData& f : files)
-    if (directory_of(f.path) != directory) return false;
+  // The books' name: what the names have in common up to its last ".".
   auto give_up = [&files](const std::string& list_temporary) {
     for (const FileData& f : files) discard_temporary(f.path);
     if (!list_temporary.empty()) std::remove(list_temporary.c_str());
     return false;
   };
+  std::string books = name_of(files[0].path);
+  for (const FileData& f : files) {
+    if (directory_of(f.path) != directory) return give_up("");
+    const std::string name = name_of(f.path);
+    std::size_t n = 0;
+    while (n < books.size() && n < name.size() && books[n] == name[n]) ++n;
+    books.resize(n);
+  }
+  const std::size_t dot = books.rfind('.');
+  if (dot == std::string::npos || dot == 0) return give_up("");
+  books.resize(dot);
   // 1. Every new file complete beside its old one, on the disk.
   for (const FileData& f : files)
     if (!write_and_force(temporary_path(f.path), f.bytes)) return give_up("");
@@ -246,7 +244,7 @@ bool replace_files(const std::vector<FileData>& files) {
   std::string list = std::string(list_header) + "\n";
   for (const FileData& f : files) list += name_of(f.path) + "\n";
   list += std::string(list_end) + "\n";
-  const std::string list_path = directory + "/" + replacement_list;
+  const std::string list_path = directory + "/" + books + "." + list_extension;
   const std::string list_temporary = temporary_path(list_path);
   if (!write_and_force(list_temporary, list) || !rename_file(list_temporary, list_path) ||
       !force_directory(directory))
@@ -267,11 +265,12 @@ bool remove_file(const std::string& path) {
   return true;
 }
 
-void tidy_books() {
-  for (const std::string& directory : books_directories()) {
-    finish_replacement(directory);
-    if (!is_regular(directory + "/" + replacement_list)) remove_temporaries(directory);
-  }
+void tidy_books(const std::string& books_path) {
+  const std::string directory = directory_of(books_path);
+  const std::string books = name_of(books_path);
+  if (books.empty()) return;
+  if (finish_replacement(directory, directory + "/" + books + "." + list_extension))
+    remove_temporaries(directory, books);
 }
 
 }  // namespace platform

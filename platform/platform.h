@@ -90,19 +90,20 @@ struct FileData {
   std::string path;
   std::string bytes;
 };
-// Replaces files of one directory as one: after a failure or a stop at any
-// point they are all the old ones or, once the start of the next program
-// has finished the work (`tidy_books`), all the new ones.  False when the
-// replacement failed before it was in force (every old file as it was).
+// Replaces files of one set of books (one directory, names "ACME.xxx") as
+// one: after a failure or a stop at any point they are all the old ones
+// or, once `tidy_books` has finished the work at the next start on these
+// books, all the new ones.  False when the replacement failed before it was
+// in force (every old file as it was).
 bool replace_files(const std::vector<FileData>& files);
 // Removes a file; false when there was none to remove.
 bool remove_file(const std::string& path);
-// At the start of every program, in the current directory and in every
-// drive directory (ZQ_DRIVE_A ... ZQ_DRIVE_Z): finishes a replacement of
-// several files that a stopped program had put in force, then removes the
-// temporary files of this system that a stopped program left behind (the
-// names ending in ".$ZQ"; no other file is touched).
-void tidy_books();
+// For the books at `books_path` (directory and upper-cased name, such as
+// "/home/anna/books/ACME"), while no other program works on them: finishes
+// a replacement of several files that a stopped program had put in force,
+// then removes the temporary files that a stopped program left behind
+// (ACME.xxx.$ZQ; no other file is touched).
+void tidy_books(const std::string& books_path);
 
 // ---- The printer ----
 // Appends bytes to the printer (ZQ_PRINTER, a file or "|command";

@@ -67,38 +67,38 @@ TEST(DiskFiles, FilesClosedTogetherAreReplacedAsOne) {
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), padded("\"100 \",1\r\n"));
   for (const auto& entry : fs::directory_iterator(books.dir)) {
     const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF") << name << " left behind";
+    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT") << name << " left behind";
   }
 }
 
 // A program stopped after the replacement list was in force, before the
-// renames: the next start puts every listed file in place.  One stopped
-// while the list was still being written: the old files stay.
+// renames: the next start on the books puts every listed file in place.
+// One stopped while the list was still being written: the old files stay.
 TEST(DiskFiles, TheNextStartFinishesOrForgetsAReplacementOfSeveralFiles) {
   TemporaryBooks books;
   write_file(books.dir / "ACME.ACT", "old chart");
   write_file(books.dir / "ACME.MRF", "old master");
   write_file(books.dir / "ACME.ACT.$ZQ", "new chart");
   write_file(books.dir / "ACME.MRF.$ZQ", "new master");
-  write_file(books.dir / "ZQ-.$ZJ", "ZQ FILES REPLACED AS ONE\nACME.ACT\nACME.MRF\nEND\n");
-  platform::tidy_books();
+  write_file(books.dir / "ACME.$ZJ", "ZQ FILES REPLACED AS ONE\nACME.ACT\nACME.MRF\nEND\n");
+  tidy_books("ACME");
   EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
-  EXPECT_FALSE(fs::exists(books.dir / "ZQ-.$ZJ"));
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.$ZJ"));
   EXPECT_FALSE(fs::exists(books.dir / "ACME.ACT.$ZQ"));
 
   // Stopped after the first rename: the second one is done.
   write_file(books.dir / "ACME.MRF.$ZQ", "newer master");
-  write_file(books.dir / "ZQ-.$ZJ", "ZQ FILES REPLACED AS ONE\nACME.ACT\nACME.MRF\nEND\n");
-  platform::tidy_books();
+  write_file(books.dir / "ACME.$ZJ", "ZQ FILES REPLACED AS ONE\nACME.ACT\nACME.MRF\nEND\n");
+  tidy_books("ACME");
   EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "newer master");
 
   // A list without its end was never in force.
   write_file(books.dir / "ACME.ACT.$ZQ", "unused chart");
   write_file(books.dir / "ACME.MRF.$ZQ", "unused master");
-  write_file(books.dir / "ZQ-.$ZJ.$ZQ", "ZQ FILES REPLACED AS ONE\nACME.ACT\n");
-  platform::tidy_books();
+  write_file(books.dir / "ACME.$ZJ.$ZQ", "ZQ FILES REPLACED AS ONE\nACME.ACT\n");
+  tidy_books("ACME");
   EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "newer master");
   for (const auto& entry : fs::directory_iterator(books.dir)) {
@@ -107,24 +107,35 @@ TEST(DiskFiles, TheNextStartFinishesOrForgetsAReplacementOfSeveralFiles) {
   }
 }
 
-TEST(DiskFiles, OnlyTheSystemsOwnTemporaryFilesAreRemovedAtTheStart) {
+TEST(DiskFiles, OnlyTheTemporaryFilesOfTheBooksAreRemoved) {
   TemporaryBooks books;
   fs::create_directory(books.dir / "b");
-  fs::create_directory(books.dir / "other");
   setenv("ZQ_DRIVE_B", (books.dir / "b").c_str(), 1);
-  for (const char* name : {"ACME.TRF.$ZQ", "ZQ-.DEF.$ZQ", "b/ACME.NMF.$ZQ", "other/ACME.CUR.$ZQ",
-                           "notes.$ZQ", "ACME.TRF", "SORT1.$$$", "ACME.$ZQX", "b/ACME.MRF"})
+  for (const char* name : {"b/ACME.TRF.$ZQ", "b/ACME.NMF.$ZQ", "b/ACME.$ZJ.$ZQ", "b/OTHER.CUR.$ZQ",
+                           "b/ACME.X.ACT.$ZQ", "b/acme.trf.$ZQ", "b/ACME.TRF", "b/ACME.$ZQX", "ACME.CUR.$ZQ"})
     write_file(books.dir / name, "x");
-  fs::create_directory(books.dir / "DIR.$ZQ");
-  platform::tidy_books();
+  fs::create_directory(books.dir / "b" / "ACME.DIR.$ZQ");
+  tidy_books("b:acme");
   unsetenv("ZQ_DRIVE_B");
-  for (const char* gone : {"ACME.TRF.$ZQ", "ZQ-.DEF.$ZQ", "b/ACME.NMF.$ZQ"})
+  for (const char* gone : {"b/ACME.TRF.$ZQ", "b/ACME.NMF.$ZQ", "b/ACME.$ZJ.$ZQ"})
     EXPECT_FALSE(fs::exists(books.dir / gone)) << gone;
-  // Not a books directory, not a name the system writes, not a temporary
-  // name, not a file: all kept.
-  for (const char* kept : {"other/ACME.CUR.$ZQ", "notes.$ZQ", "ACME.TRF", "SORT1.$$$", "ACME.$ZQX",
-                           "b/ACME.MRF", "DIR.$ZQ"})
+  // Other books (OTHER, ACME.X), a name the system does not write, not a
+  // temporary name, not a file, not the books' directory: all kept.
+  for (const char* kept : {"b/OTHER.CUR.$ZQ", "b/ACME.X.ACT.$ZQ", "b/acme.trf.$ZQ", "b/ACME.TRF", "b/ACME.$ZQX",
+                           "b/ACME.DIR.$ZQ", "ACME.CUR.$ZQ"})
     EXPECT_TRUE(fs::exists(books.dir / kept)) << kept;
+}
+
+// Files closed together whose names share no books' name are refused.
+TEST(DiskFiles, FilesOfDifferentBooksCannotBeClosedTogether) {
+  TemporaryBooks books;
+  file_create("ACME.NMF", 0, 1);
+  file_create("SHOP.CUR", 0, 2);
+  write_record(1, {"X"});
+  write_record(2, {"Y"});
+  EXPECT_THROW(file_close_together({1, 2}), RunTimeError);
+  for (const char* gone : {"ACME.NMF", "SHOP.CUR", "ACME.NMF.$ZQ", "SHOP.CUR.$ZQ"})
+    EXPECT_FALSE(fs::exists(books.dir / gone)) << gone;
 }
 
 // A file-size limit below the new file's size: the close fails as on a full
