@@ -239,7 +239,7 @@ void Export::add_openings(int year) {
     }
   }
   if (!balances.postings.empty()) {
-    balances.postings.push_back({opening_account, -sum});
+    if (!sum.is_zero()) balances.postings.push_back({opening_account, -sum});
     transactions.push_back(balances);
   }
   for (int m = 1; m <= 12; ++m) {
@@ -261,7 +261,7 @@ void Export::add_openings(int year) {
       }
     }
     if (month.postings.empty()) continue;
-    month.postings.push_back({opening_account, -month_sum});
+    if (!month_sum.is_zero()) month.postings.push_back({opening_account, -month_sum});
     transactions.push_back(month);
   }
 }
@@ -338,6 +338,10 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
       continue;
     }
     for (int i : found->second) t.postings.push_back({account_of(c, i), as_debit(c, take_cell(scratch, c, i, month))});
+  }
+  if (t.postings.empty()) {
+    message(t.source + " posts nothing (no account of the chart is named in it); it is left out");
+    return;
   }
   Decimal sum;
   for (const Posting& p : t.postings) sum += p.amount;
