@@ -310,10 +310,10 @@ def compare_statements(what, printed, books):
     for label, value in want.items():
         if f[label] != value:
             fail("%s: %s is %s, balances.py says %s" % (what, label, f[label], value))
-    # The two sides agree once the year's result is counted with equity.
-    if f["TOTAL LIABILITIES AND EQUITY"] not in (assets, assets - (revenue - expenses)):
-        fail("%s: TOTAL LIABILITIES AND EQUITY %s against assets %s" %
-             (what, f["TOTAL LIABILITIES AND EQUITY"], assets))
+    # The two sides agree: the year's result to date is counted with equity.
+    if f["TOTAL LIABILITIES AND EQUITY"] != assets or f["ACCOUNTS OUT OF BALANCE BY"] is not None:
+        fail("%s: TOTAL LIABILITIES AND EQUITY %s against assets %s, out of balance by %s" %
+             (what, f["TOTAL LIABILITIES AND EQUITY"], assets, f["ACCOUNTS OUT OF BALANCE BY"]))
 
 
 def ledger_totals(printed):
@@ -506,7 +506,11 @@ def main():
             run.today = month.year + "0106"
         label = month.report_date
         mmdd = "%02d%02d" % (month.number, int(re.search(r" (\d+),", label).group(1)))
-        keys = start_keys() + "# the checking account\n9\n101<CR>\n"
+        keys = start_keys()
+        if month.number == 1 and month.year == "85":
+            # Choice 9 once, as the manual's first month does; every later
+            # start takes the bank by itself (the chart has no account 100).
+            keys += "# the checking account\n9\n101<CR>\n"
         saved = 0
         for e in month.entries:
             keys += "# %s %s %s\n" % (e.kind, e.date, e.memo) + entry_keys(e)
@@ -515,6 +519,8 @@ def main():
         keys += "# the posting run\n" + report_keys("5", label) + "<CR>\n<F10>\n"
         printed, frames = run.session("post-%s-%02d" % (month.year, month.number), keys)
         compare_f4(label, frames, books, month.number)
+        if "9.  CHECK ACCOUNT NO. 101" not in frames or "9.  CHECK ACCOUNT NO. 100" in frames:
+            fail("%s: the menu does not draw checks on the bank account 101" % label)
         compare_master(label, os.path.join(books_dir, BOOKS + ".NMF"), books)
         compare_lists(label, printed, books)
         if ledger_items(printed) != saved:
