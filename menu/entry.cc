@@ -43,14 +43,6 @@ void ask_check_no() {
   check_no = field_text;
 }
 
-// The last day of a month; February has 29 days when the entry year is
-// divisible by 4.
-int days_in_month(int month) {
-  static constexpr int days[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && parse_number(entry_year).to_integer() % 4 == 0) return 29;
-  return days[month];
-}
-
 // MMDD: month 1-12 and a day of that month, completed with the entry year.
 void ask_date() {
   while (true) {
@@ -305,6 +297,13 @@ void start_entry(const char* kind) {
 }
 
 }  // namespace
+
+int days_in_month(int month) {
+  static constexpr int days[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  if (month == 2 && parse_number(entry_year).to_integer() % 4 == 0) return 29;
+  return days[month];
+}
 
 // Readies the screen for the next prompt.  Mode 0: cursor to row 16.
 // Mode 1: clear the screen, show the pending message on row 0.  Mode 2: as

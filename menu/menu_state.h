@@ -81,6 +81,9 @@ std::string build_entry();            // builds, numbers and writes the entry; r
 int place_entry(int entry_length);    // the entry's number in its record
 void prepare_prompt();
 void ask_amount();
+// The last day of month 1-12 (0 for any other month); February has 29 days
+// when the entry year is divisible by 4.
+int days_in_month(int month);
 
 // ---- Account look-up and list (lookup.cc) ----
 void ask_account();
