@@ -297,7 +297,8 @@ void Checker::check_chart() {
     ++at;
     if (count > 99) {
       warning(count_place, std::string("the chart holds ") + std::to_string(count) + " " + class_names[c] +
-                               " accounts; the set-up program takes at most 99 per class");
+                               " accounts; the set-up program takes at most 99 per class, so it cannot change this chart: keep "
+                               "the chart as it is, or set it up anew with at most 99");
     }
     std::set<std::string> codes;
     int retained = 0;
@@ -331,7 +332,7 @@ void Checker::check_chart() {
                          "\" after its number, where only a blank or A (a contra asset) may stand: correct the chart in ZQ-INITL");
       } else if (code[3] == 'A' && c != 1) {
         warning(place, "account " + code + " is marked A (contra asset) but is no asset account; the balance sheet "
-                       "treats it as an ordinary account");
+                       "treats it as an ordinary account: correct the chart in ZQ-INITL");
       }
       if (c <= 3) {
         const char type = entry[4];
@@ -345,7 +346,7 @@ void Checker::check_chart() {
       }
       if (entry.size() > (c <= 3 ? 30u : 29u)) {
         warning(place, "the description of account " + trimmed(code) + " is longer than 25 characters; reports show "
-                       "only the first 25");
+                       "only the first 25: shorten it in ZQ-INITL if the rest matters");
       }
       if (!codes.insert(code).second) {
         error(place, "account code " + trimmed(code) + " stands twice among the " + std::string(class_names[c]) +
@@ -353,7 +354,8 @@ void Checker::check_chart() {
       }
       if (!previous.empty() && text_less(number, previous)) {
         warning(place, "account " + number + " comes after account " + previous +
-                           ": the chart is not in the order of the account numbers, which the general ledger relies on");
+                           ": the chart is not in the order of the account numbers, which the general ledger relies on; put "
+                           "it in order in ZQ-INITL");
       }
       previous = number;
     }
@@ -483,7 +485,7 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
   if (parts.kind == "X") return;  // deleted: nothing of it is posted
   if (day < 1 || day > days_in_month(year, month)) {
     warning(label, "is dated on a day that does not exist, saved by an earlier version; it is posted in month " +
-                       std::to_string(month) + " all the same");
+                       std::to_string(month) + " all the same; nothing needs doing for the balances, but note the right date with the voucher");
   }
   if (parts.kind != "C" && parts.kind != "D" && parts.kind != "P") {
     error(place, "its kind \"" + parts.kind + "\" is none of C (check), D (deposit), P (adjustment), X (deleted)" + what_to_do);
@@ -533,7 +535,8 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
     } else if (chart_read && first->code != drawn) {
       warning(place, "check " + parts.check_no + " is drawn on account " + trimmed(drawn) +
                          ", but the posting run takes its amount from account " + trimmed(first->code) +
-                         ", the first of number " + drawn.substr(0, 3) + " in the chart");
+                         ", the first of number " + drawn.substr(0, 3) +
+                         " in the chart: if the money left " + trimmed(drawn) + ", enter an adjustment after posting that moves it");
     }
   } else if (!fields[0].empty() && fields[0] != parts.kind) {
     error(place, "a deposit or adjustment has something before its memorandum (\"" + fields[0].substr(1) + "\")" +
@@ -575,7 +578,8 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
   const Decimal amount = parse_number(fields[2]);
   if (parts.kind != "C" && !amount.is_zero()) {
     warning(label, "this " + std::string(parts.kind == "D" ? "deposit" : "adjustment") + " carries an amount of its own (" +
-                       fields[2] + "), saved by an earlier version; the posting run posts only its splits");
+                       fields[2] + "), saved by an earlier version; the posting run posts only its splits: if they do not carry the whole "
+                       "deposit, enter an adjustment for the rest after posting");
   }
   if (parts.kind == "C" && split_count == 1) {
     const std::string code = fields[3].substr(0, 4);
@@ -639,7 +643,7 @@ void Checker::check_transaction_file() {
                    "transaction file from your backup copy");
     }
     if (text.empty()) {
-      warning(place, "holds no entries; the programs pass over it");
+      warning(place, "holds no entries; the programs pass over it, so nothing needs doing unless entries are missing");
       continue;
     }
     // The entries as the posting run cuts them: each up to its "**".

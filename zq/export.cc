@@ -346,8 +346,9 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
   Decimal sum;
   for (const Posting& p : t.postings) sum += p.amount;
   if (!sum.is_zero()) {
-    t.notes.push_back("its postings differ by " + amount_text(sum) + "; the difference is on " +
-                      accounts[unbalanced_account].name);
+    const bool set_up = parts.memorandum.compare(0, 6, "SET UP") == 0;
+    t.notes.push_back("its postings differ by " + amount_text(sum) + (set_up ? " (a SET UP entry, which the balance rule does not judge)" : "") +
+                      "; the difference is on " + accounts[unbalanced_account].name);
     t.postings.push_back({unbalanced_account, -sum});
   }
   transactions.push_back(std::move(t));
