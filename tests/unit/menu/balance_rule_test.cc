@@ -1,12 +1,14 @@
 // The rules of transaction entry in ZQ-MENU, as tables: the balance rule
 // with its figure (checks, one-line checks, deposits whose amount counts for
-// nothing, "SET UP"), the days of each month, and the checking account.
+// nothing, "SET UP"), the days of each month, the account look-up and the
+// checking account.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/chart.h"
 #include "common/values.h"
 #include "menu/menu_state.h"
 
@@ -158,6 +160,47 @@ TEST(CheckingAccount, OnlyPlainAssetsOfTheChart) {
       {"510 ", false}, {"101", false}, {"", false},
   };
   for (const auto& [code, accepted] : cases) EXPECT_EQ(is_checking_account(code), accepted) << code;
+}
+
+TEST(AccountLookup, CodesAndDescriptions) {
+  use_assets({"100 CCHECKING ACCOUNT", "150 FOFFICE EQUIPMENT", "150AFACCUM DEPRECIATION"});
+  for (int c = 2; c <= 4; ++c) {
+    class_count(c) = 0;
+    class_accounts(c).assign(1, "");
+  }
+  class_count(5) = 2;
+  class_accounts(5) = {"", "510 RENT", "530 OFFICE SUPPLIES"};
+  struct LookupCase {
+    const char* answer;  // as ask_account hands it on (3 characters get a blank)
+    const char* found;   // account code, "" when not found
+    int index;
+  };
+  const LookupCase cases[] = {
+      {"510 ", "510 ", 1},
+      {"5100", "", 0},        // the fourth character is the contra mark
+      {"150a", "150A", 3},    // the chart's spelling
+      {"150 ", "150 ", 2},
+      {"600 ", "", 0},        // no class 6
+      {"OFFICE", "530 ", 2},  // expenses are searched before assets
+      {"office", "530 ", 2},
+      {"ACCUM", "150A", 3},
+      {"PLIES", "530 ", 2},   // starts at the entry's length minus 4
+      {"LIES", "", 0},        // starts one place later: not searched
+      {"ENT ", "", 0},        // the blank is dropped; ENT only near the ends
+      {"0FF", "", 0},         // 0 first: a description search
+      {"", "", 0},
+  };
+  for (const LookupCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    field_text = c.answer;
+    found_index = 0;
+    find_account();
+    EXPECT_EQ(entry_ok, c.found[0] != '\0' ? 1 : 0);
+    if (c.found[0] != '\0') {
+      EXPECT_EQ(field_text, c.found);
+      EXPECT_EQ(found_index, c.index);
+    }
+  }
 }
 
 }  // namespace
