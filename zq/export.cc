@@ -573,8 +573,6 @@ int export_command(const std::vector<std::string>& arguments) {
     return std::tie(a.year, a.month, a.day, b.opening) < std::tie(b.year, b.month, b.day, a.opening);
   });
   x.write();
-  std::fflush(stdout);
-  if (std::ferror(stdout)) throw Failure{"the export could not be written to standard output"};
   return status_ok;
 }
 

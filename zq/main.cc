@@ -53,9 +53,17 @@ int usage_error(const std::string& text, const char* usage) {
   return zq::status_usage;
 }
 
-}  // namespace
+// What was written to standard output must have reached it: a full disk or
+// a closed pipe is a failure, not a success.
+int finished(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    zq::message("standard output could not be written");
+    return zq::status_failed;
+  }
+  return status;
+}
 
-int main(int argc, char** argv) {
+int run_command(int argc, char** argv) {
   if (argc < 2) return usage_error("no command given", nullptr);
   const std::string first = argv[1];
   if (first == "-h" || first == "--help" || first == "help") {
@@ -86,3 +94,7 @@ int main(int argc, char** argv) {
     return zq::status_failed;
   }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return finished(run_command(argc, argv)); }

@@ -328,6 +328,14 @@ def usage_cases(bin_dir, work):
     code, out, err = zq(bin_dir, elsewhere, "check")
     if code != 1 or "ZQ-.DEF cannot be read" not in err or "--books" not in err:
         fail("zq check with a damaged ZQ-.DEF: %d %r" % (code, err))
+    # Output that cannot be written is a failure, not a success.
+    if os.path.exists("/dev/full"):
+        for arguments in (["export"], ["check"], ["--help"]):
+            with open("/dev/full", "w") as full:
+                done = subprocess.run([os.path.join(bin_dir, "zq")] + arguments, cwd=folder, stdout=full,
+                                      stderr=subprocess.PIPE)
+            if done.returncode != 1 or b"could not be written" not in done.stderr:
+                fail("zq %s > /dev/full: %d %r" % (" ".join(arguments), done.returncode, done.stderr))
     if listing(folder) != before:
         fail("zq changed the books: %r -> %r" % (before, listing(folder)))
 
