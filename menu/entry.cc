@@ -238,28 +238,57 @@ void read_last_record() {
   if (!read_transaction_record(last_record, record_text)) record_text = "";
 }
 
-// The record the new entry would go into is within the 999 records that
-// the record header can number.
-bool transaction_file_has_room() {
-  if (file_size(accounting_name(".TRF")) == 0) return true;
+// True when a record's text is entries back to back, as the posting run and
+// the ledger sort step through them: from the front, each entry's length
+// (positions 6-8, three digits) ends it at its closing "**", and the last
+// one ends the text.  An entry appended to a record that is not so (blanks
+// or other bytes after its last entry, a length that is wrong) would never
+// be read by them.
+bool record_reads_as_entries(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text.size() - at < 8) return false;
+    std::size_t length = 0;
+    for (std::size_t k = at + 5; k < at + 8; ++k) {
+      if (text[k] < '0' || text[k] > '9') return false;
+      length = length * 10 + static_cast<std::size_t>(text[k] - '0');
+    }
+    if (length < 10 || length > text.size() - at) return false;
+    if (text.compare(at + length - 2, 2, "**") != 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+// Why the transaction file cannot take the new entry; "" when it can.  The
+// record it would go into must be within the 999 records that the record
+// header can number, and a last record it would be appended to must read
+// as entries.
+std::string transaction_file_refusal() {
+  if (file_size(accounting_name(".TRF")) == 0) return "";
   open_transaction_file();
   read_last_record();
   file_close(transaction_file_no);
   int record_no = last_record;
   if (record_text.size() + compose_entry().size() > record_text_max) ++record_no;
-  return record_no <= last_record_number;
+  if (record_no > last_record_number) return full_file_message;
+  if (record_no == last_record && !record_reads_as_entries(record_text))
+    return "RECORD " + std::to_string(last_record) + " OF " + accounting_name(".TRF") +
+           " IS DAMAGED - NOT SAVED";
+  return "";
 }
 
-// The balance rule decides, then the room in the transaction file.  A
-// refusal for room undoes what the balance rule changed (the negated single
-// charge), so that the entry stays exactly as it was reviewed.
+// The balance rule decides, then the transaction file.  A refusal for the
+// file undoes what the balance rule changed (the negated single charge), so
+// that the entry stays exactly as it was reviewed.
 bool accept_transaction() {
   std::string reviewed_charge = single_charge;
   check_balance();
   if (entry_ok != 1) return false;
-  if (transaction_file_has_room()) return true;
+  const std::string refusal = transaction_file_refusal();
+  if (refusal.empty()) return true;
   single_charge = reviewed_charge;
-  pending_message = full_file_message;
+  pending_message = refusal;
   entry_ok = 0;
   return false;
 }
