@@ -22,5 +22,6 @@ void log_frame();
 // The printer (printer.cc).
 void printer_flush();  // hands on what is gathered
 void printer_close();
+bool printer_has_failed();  // the printer failed during this run
 
 }  // namespace platform

@@ -17,6 +17,31 @@ namespace {
 
 std::FILE* printer = nullptr;
 bool printer_is_command = false;
+// The printer failed (a command that ended or could not be run, a file that
+// cannot be written): the rest of the report is not sent, the user is told
+// once on the screen, and the program ends as after an error.
+bool printer_failed = false;
+bool failure_shown = false;
+
+// The message on row 0 of the screen, the cursor left where it was.
+void show_failure() {
+  if (failure_shown) return;
+  failure_shown = true;
+  const int row = cursor_row(), column = cursor_column();
+  set_cursor(0, 0);
+  write_cells(' ', 7, screen_columns);
+  const std::string message = "PRINTER ERROR - THE REPORT DID NOT REACH THE PRINTER";
+  for (std::size_t k = 0; k < message.size(); ++k) {
+    set_cursor(0, static_cast<int>(k));
+    write_cells(message[k], 7, 1);
+  }
+  set_cursor(row, column);
+}
+
+void fail() {
+  printer_failed = true;
+  show_failure();
+}
 std::string printer_pdf;  // the PDF to make at close, when ZQ_PRINTER names one
 std::string printer_text;
 
@@ -41,19 +66,29 @@ void open_printer() {
 }  // namespace
 
 void printer_write(const std::string& bytes) {
+  if (printer_failed) return;
   if (!printer) open_printer();
-  if (!printer) return;  // printer problems are not detected
-  std::fwrite(bytes.data(), 1, bytes.size(), printer);
+  if (!printer) {
+    fail();
+    return;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), printer) != bytes.size()) fail();
 }
 
 void printer_flush() {
-  if (printer) std::fflush(printer);
+  if (printer && !printer_failed && std::fflush(printer) != 0) fail();
 }
 
 void printer_close() {
   if (!printer) return;
-  if (printer_is_command) pclose(printer);
-  else std::fclose(printer);
+  if (printer_is_command) {
+    // A command that could not take everything, or ended with a failure
+    // (127: it could not be run at all).
+    if (!printer_failed && std::fflush(printer) != 0) fail();
+    if (pclose(printer) != 0) fail();
+  } else if (std::fclose(printer) != 0) {
+    fail();
+  }
   printer = nullptr;
   if (!printer_pdf.empty()) {
     const std::string problem = printer_file_to_pdf(printer_text, printer_pdf);
@@ -61,5 +96,7 @@ void printer_close() {
     printer_pdf.clear();
   }
 }
+
+bool printer_has_failed() { return printer_failed; }
 
 }  // namespace platform

@@ -140,6 +140,8 @@ int peek_byte() {
   return b;
 }
 
+void ignore_signal(int) {}
+
 int scripted_key(int byte) { return byte == 10 ? 13 : byte; }
 
 [[noreturn]] void keys_ran_out() {
@@ -163,9 +165,12 @@ void start(const std::string& program_name) {
     copy_pipe[0] = copy_pipe[1] = -1;
   }
   is_interactive = isatty(0) && isatty(1);
-  // A file-size limit makes a write fail ("NO SPACE ON DISK") instead of
-  // killing the program without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // A file-size limit makes a write fail ("NO SPACE ON DISK"), a printer
+  // command that has ended makes the printer fail, instead of killing the
+  // program without a word.  (A handler, not SIG_IGN: a printer command
+  // run from here gets the usual signals.)
+  std::signal(SIGXFSZ, ignore_signal);
+  std::signal(SIGPIPE, ignore_signal);
   clear_cells();
   if (is_interactive) terminal_start();
 }
@@ -183,10 +188,11 @@ void log_frame() {
 }
 
 int wait_key() {
-  log_frame();
   // What was printed reaches the printer before the user is asked for a key
-  // (a pause between pages lets the user change the paper).
+  // (a pause between pages lets the user change the paper); a printer that
+  // fails then says so on the screen.
   printer_flush();
+  log_frame();
   if (pending_key >= 0) {
     int key = pending_key;
     pending_key = -1;
@@ -256,8 +262,10 @@ std::string today() {
 }
 
 void exit_program(int status) {
-  log_frame();
   printer_close();
+  // A failed printer ends the program as a failed device does.
+  if (printer_has_failed() && status == 0) status = 1;
+  log_frame();
   terminal_end(true);
   std::fflush(stdout);
   std::exit(status);
@@ -278,8 +286,8 @@ bool exec_program(const std::string& program_file) {
   path = path.substr(0, path.rfind('/') + 1) + name;
   if (name.empty() || name.find('/') != std::string::npos || access(path.c_str(), X_OK) != 0)
     return false;
-  log_frame();
   printer_close();
+  log_frame();
   terminal_end(false);
   char* argv[] = {name.data(), nullptr};
   execv(path.c_str(), argv);
