@@ -82,9 +82,15 @@ def read_year(path):
         if not line or line.startswith("#"):
             continue
         words = shlex.split(line)
-        abandoned = None
-        if words[0] in ("esc", "ctrl-c"):
-            abandoned, words = words[0], words[1:]
+        abandoned, typo, wrong_date = None, False, None
+        while words[0] in ("esc", "ctrl-c", "typo") or words[0].startswith("date-first="):
+            if words[0] == "typo":
+                typo = True
+            elif words[0].startswith("date-first="):
+                wrong_date = words[0].split("=")[1]
+            else:
+                abandoned = words[0]
+            words = words[1:]
         if words[0] == "year":
             year = words[1]
         elif words[0] == "month":
@@ -99,11 +105,14 @@ def read_year(path):
                 lines = parse_lines(rest)
             e = Entry("C", date, payee, amount, lines, abandoned)
             e.check_no = number
+            e.typo, e.wrong_date = typo, wrong_date
             months[-1].entries.append(e)
         elif words[0] in ("deposit", "adjust"):
             kind = "D" if words[0] == "deposit" else "P"
             date, memo = words[1:3]
-            months[-1].entries.append(Entry(kind, date, memo, None, parse_lines(words[3:]), abandoned))
+            e = Entry(kind, date, memo, None, parse_lines(words[3:]), abandoned)
+            e.typo, e.wrong_date = typo, wrong_date
+            months[-1].entries.append(e)
         else:
             raise ValueError("year.txt: " + line)
     return months

@@ -140,20 +140,28 @@ def account_keys(token):
     return token.lower()
 
 
-def lines_keys(lines):
+def lines_keys(lines, typo=False):
     k = "%d<CR>\n" % len(lines)
-    for account, amount in lines:
-        k += "%s<CR>\n%s<CR>\n" % (account_keys(account), amount)
+    for i, (account, amount) in enumerate(lines):
+        typed = amount.replace(".", "0.", 1) if typo and i == 0 else amount
+        k += "%s<CR>\n%s<CR>\n" % (account_keys(account), typed)
+    if typo:
+        # BALANCE shows the slip: line 1 is changed, account and amount again.
+        account, amount = lines[0]
+        k += "# a slip in line 1, put right\nY\n1<CR>\n%s<CR>\n%s<CR>\n" % (account_keys(account), amount)
     return k + "# the lines balance: no changes\nN\n"
 
 
 def entry_keys(e):
+    date = e.date
+    if e.wrong_date:
+        # A day the month does not have is asked again.
+        date = e.wrong_date + "<CR>\n" + e.date
     if e.kind == "C":
-        head = "1\n%s<CR>\n%s<CR>\n" % (e.check_no, e.date)
-        memo = e.memo
+        head = "1\n%s<CR>\n%s<CR>\n" % (e.check_no, date)
     else:
-        head = ("2" if e.kind == "D" else "3") + "\n%s<CR>\n" % e.date
-        memo = e.memo
+        head = ("2" if e.kind == "D" else "3") + "\n%s<CR>\n" % date
+    memo = e.memo
     if e.abandoned == "ctrl-c":
         return "# typed, then left with Ctrl-C: nothing saved\n" + head + memo[:4] + "<^C>\n"
     k = head + memo + "<CR>\n"
@@ -162,9 +170,9 @@ def entry_keys(e):
         if e.lines[0][1] is None:
             k += "N\n%s<CR>\n" % account_keys(e.lines[0][0])
         else:
-            k += "Y\n" + lines_keys([(a, text_of(v)) for a, v in e.lines])
+            k += "Y\n" + lines_keys([(a, text_of(v)) for a, v in e.lines], e.typo)
     else:
-        k += lines_keys([(a, text_of(v)) for a, v in e.lines])
+        k += lines_keys([(a, text_of(v)) for a, v in e.lines], e.typo)
     if e.abandoned == "esc":
         return "# typed, then left with Esc at the review: nothing saved\n" + k + "<ESC>\n"
     return k + "# the review: no changes, saved\nN\n"
@@ -404,6 +412,14 @@ def year_end_names(run, what):
     os.rename(os.path.join(run.dir, BOOKS + ".NMF"), os.path.join(run.dir, BOOKS + ".MRF"))
 
 
+def zq_check(run, what):
+    """zq check finds neither errors nor warnings in the books."""
+    status, out, err = run.zq("check", "--books", "B:" + BOOKS)
+    first = (err or out).split("\n")[0]
+    if status != 0 or "0 errors, 0 warnings" not in first:
+        fail("%s: zq check says (status %d): %s%s" % (what, status, out, err))
+
+
 def hledger_table(journal, *arguments):
     """{code: [amount per month 1-12]} from hledger's monthly balance report
     of the journal; None when hledger refuses it or warns."""
@@ -486,6 +502,7 @@ def main():
     compare_statements("opening balance sheet", printed, opening)
     if statement_figures(printed)["ACCOUNTS OUT OF BALANCE BY"] is not None:
         fail("the opening balances are out of balance")
+    # zq_check(run, "set-up")
 
     states = balances.states(year_txt)
     months = balances.read_year(year_txt)
@@ -528,6 +545,7 @@ def main():
         renames_by_hand(run, label, mmdd, month.year)
         year_files.append("TR%s.%s" % (mmdd, month.year))
         compare_master(label + ", closed", os.path.join(books_dir, BOOKS + ".MRF"), books)
+        # zq_check(run, label + ", closed")
         if month.year == "85":
             month_books.append((month.number, books))
         else:
