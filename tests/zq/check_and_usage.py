@@ -263,6 +263,44 @@ def check_cases(bin_dir, work):
         print("checked: zq check, %s" % name)
 
 
+def random_damages(bin_dir, work):
+    """Bytes changed, removed or inserted at random places of every file:
+    zq check and zq export must always end with a report or a message
+    (status 0 or 1), never with a crash; check's first line is its summary,
+    and an export that goes through has every posting's account declared."""
+    import random
+    rng = random.Random(14)
+    names = ["ZQ-.DEF", "ACME.DEF", "ACME.ACT", "ACME.MRF", "ACME.TRF"]
+    for n in range(100):
+        folder = os.path.join(work, "random%d" % n)
+        sound_books(folder)
+        name = names[n % len(names)]
+        data = bytearray(data_of(folder, name))
+        for _ in range(rng.randint(1, 3)):
+            at = rng.randrange(len(data))
+            what = rng.choice("cri")
+            if what == "c":
+                data[at] = rng.choice(b'0123456789*~=",\r\n\x1a -AX')
+            elif what == "r":
+                del data[at:at + rng.randint(1, 5)]
+            else:
+                data[at:at] = bytes([rng.choice(b'0123456789*~=",\r\n -')])
+        put(folder, name, bytes(data))
+        code, out, err = zq(bin_dir, folder, "check", "--books", "ACME")
+        if code not in (0, 1) or not out.startswith("zq check: books ACME: "):
+            fail("random damage %d of %s: zq check ended with %d: %r %r" % (n, name, code, out[:300], err[:300]))
+        code, out, err = zq(bin_dir, folder, "export", "--books", "ACME")
+        if code not in (0, 1) or (code == 1 and not err.startswith("zq: ")):
+            fail("random damage %d of %s: zq export ended with %d: %r" % (n, name, code, err[:300]))
+        if code == 0:
+            declared = {line[8:] for line in out.splitlines() if line.startswith("account ")}
+            used = {line[4:].split("  ")[0] for line in out.splitlines()
+                    if line.startswith("    ") and not line.startswith("    ;")}
+            if not used <= declared:
+                fail("random damage %d of %s: accounts used but not declared: %r" % (n, name, used - declared))
+    print("checked: zq check and zq export on 100 randomly damaged copies")
+
+
 # ---- The command line ----
 
 def listing(folder):
@@ -345,6 +383,7 @@ def main():
     work = tempfile.mkdtemp(prefix="zq-check-")
     try:
         check_cases(bin_dir, work)
+        random_damages(bin_dir, work)
         usage_cases(bin_dir, work)
     finally:
         shutil.rmtree(work)
