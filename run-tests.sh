@@ -1,11 +1,29 @@
 #!/usr/bin/env bash
 # Builds the system and its tests from scratch and runs every test: the unit
-# tests of the common library, the end-to-end cases of the programs and the
-# terminal test under tmux.
+# tests of the common library and of the programs, the end-to-end cases of
+# the programs and the terminal tests under tmux.  Then the whole suite once
+# more, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (ZQ_SKIP_SANITIZE=1 leaves that run out).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+jobs="$(nproc)"
 "$here/scripts/ensure-deps.sh"
-rm -rf "$here/build-tests"
-cmake -S "$here" -B "$here/build-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$here/build-tests" -j"$(nproc)"
-ctest --test-dir "$here/build-tests" --output-on-failure -j"$(nproc)"
+
+suite() {  # build directory, extra CMake options
+  local build="$1"
+  shift
+  rm -rf "$build"
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$build" -j"$jobs"
+  ctest --test-dir "$build" --output-on-failure -j"$jobs"
+}
+
+echo "== the suite"
+suite "$here/build-tests"
+
+if [ "${ZQ_SKIP_SANITIZE:-}" != 1 ]; then
+  echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+  # A fault found ends the program with status 86, which no case expects.
+  ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=86:print_stacktrace=1 \
+    suite "$here/build-sanitize" -DZQ_SANITIZE=ON
+fi

@@ -9,7 +9,8 @@
 #include <string>
 
 struct RunTimeError {
-  std::string code;  // "DW", "CM", "EF", "ME", "OM", "RE", "OE", "ER", ...
+  std::string code;    // "DW", "CM", "EF", "ME", "OM", "RE", "OE", "ER", ...
+  std::string detail = {};  // what else is known, in words ("" when nothing)
 };
 
 [[noreturn]] void raise_error(const std::string& code);

@@ -1,6 +1,9 @@
 // Starting, stopping and running programs of the system.
 #include "common/program.h"
 
+#include <exception>
+#include <new>
+
 #include "common/books_lock.h"
 #include "common/fatal.h"
 #include "common/record_file.h"
@@ -15,6 +18,28 @@ void start_program(const std::string& program_name, FieldInputMode mode) {
   for (const char* name : {"ZQ-", "SORT1", "SORT2", "SORT3"}) tidy_books(name);
   field_input_mode = mode;
   start_books_lock();
+}
+
+int program_main(const std::string& program_name, FieldInputMode mode, void (*run)(),
+                 void (*report)(const RunTimeError&)) {
+  try {
+    try {
+      start_program(program_name, mode);
+      run();
+      stop_program(0);
+    } catch (const RunTimeError& error) {
+      report(error);
+    } catch (const std::bad_alloc&) {
+      report(RunTimeError{"OM"});
+    } catch (const std::exception& error) {
+      report(RunTimeError{"UE", error.what()});
+    } catch (...) {
+      report(RunTimeError{"UE"});
+    }
+  } catch (...) {
+    platform::exit_program(1);
+  }
+  return 1;
 }
 
 void run_program(const std::string& program_file) {

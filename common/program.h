@@ -3,7 +3,16 @@
 
 #include <string>
 
+#include "common/fatal.h"
 #include "common/library_state.h"
+
+// The whole of every program's main: starts the program under that name,
+// runs `run` (which ends the program itself), and gives every error that
+// escapes it to `report`: a run-time error as it is, lack of memory as "OM",
+// any other exception as "UE".  Should the report itself fail, the terminal
+// is restored and the program ends with status 1 all the same.
+int program_main(const std::string& program_name, FieldInputMode mode, void (*run)(),
+                 void (*report)(const RunTimeError&) = fatal_error_handler);
 
 // First action of every program: starts the platform layer for that
 // program name and sets how read_field behaves in it.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fatal.h"
 #include "common/library_state.h"
 
 // ---- Sort records and work files ----
@@ -88,7 +89,14 @@ void ask_master_name();
 void open_master_file();
 [[noreturn]] void general_ledger();
 
-// ---- Ending (main.cc) ----
+// ---- Start-up and ending (start_up.cc) ----
+// The whole run after start_program: questions, gathering, sort, merge and
+// the general ledger.
+[[noreturn]] void ledger_sort_program();
+// The program's own report of a run-time error: the common message, then for
+// a code without a message of its own the heads of the three work files, the
+// step under way and the last ledger record.
+[[noreturn]] void fatal_error_report(const RunTimeError& error);
 // Ends the program after one of its own messages, without returning to the
 // menu: all files closed, exit status 1.
 [[noreturn]] void end_after_message();

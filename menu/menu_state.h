@@ -50,7 +50,9 @@ inline bool one_line_split = false;
 // indexed anew at every load of the balances.
 inline EntryBooks current_books;
 
-// ---- Start-up, chaining and the end (main.cc) ----
+// ---- Start-up, chaining and the end (start_up.cc) ----
+// The whole run after start_program: the title, the books, the main loop.
+[[noreturn]] void menu_program();
 void hand_over(const std::string& program_file);  // closes all files, runs it
 [[noreturn]] void end_program();                  // F10
 

@@ -63,6 +63,10 @@ inline EntryParts parsed_parts;
 inline bool entry_parsed = false;
 const EntryParts& entry_parts(const std::string& entry);
 
+// ---- Start-up (start_up.cc) ----
+// The whole run after start_program: the posting run or the year-end close.
+[[noreturn]] void posting_program();
+
 // ---- The posting run (posting_run.cc) ----
 [[noreturn]] void posting_run();
 

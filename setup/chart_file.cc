@@ -40,10 +40,10 @@ void write_month_class(int account_class, int month) {
 void write_chart() {
   open_for_writing(accounting_name(".ACT"), chart_file_no);
   open_for_writing(accounting_name(".MRF"), master_file_no);
-  for (int account_class = 1; account_class <= 3; ++account_class) {
-    const std::vector<std::string>& entries = class_accounts(account_class);
-    const std::vector<Decimal>& balances = class_balances(account_class);
-    const int count = class_count(account_class);
+  for (int class_no = 1; class_no <= 3; ++class_no) {
+    const std::vector<std::string>& entries = class_accounts(class_no);
+    const std::vector<Decimal>& balances = class_balances(class_no);
+    const int count = class_count(class_no);
     write_record(chart_file_no, {count});
     for (int i = 1; i <= count; ++i) {
       write_record(chart_file_no, {entries[i]});

@@ -35,6 +35,10 @@ inline int accounts_in_class = 0;     // the class's confirmed count
 inline bool retained_earnings_set = false;  // an equity account has type "R"
 inline std::string account_text;      // the account entry being built
 
+// ---- Start-up (start_up.cc) ----
+// The whole run after start_program: the start questions, then the menu.
+[[noreturn]] void setup_program();
+
 // ---- The company definition file (company_file.cc) ----
 // Creates the company definition file when it does not exist (returns
 // false) or opens it and reads record 1 into the company fields (returns

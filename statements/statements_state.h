@@ -33,6 +33,10 @@ inline Decimal total_expenses;  // printed expense year totals
 inline Decimal net_income;
 inline int retained_account = 0;  // equity position of the first type "R" account, 0 = none
 
+// ---- Start-up and end (start_up.cc) ----
+// The whole run after start_program: both statements, then the menu.
+[[noreturn]] void statements_program();
+
 // ---- The master file (statement_master.cc) ----
 inline int master_record_number = 0;  // master records read so far
 // Reads the master file into the amount tables, record by record in chart
@@ -43,7 +47,7 @@ void read_statement_master();
 // ---- The statements (balance_sheet.cc, profit_and_loss.cc) ----
 void balance_sheet();
 void profit_and_loss();
-// The closing note on the screen, a key, and back to the main menu.
+// The closing note on the screen, a key, and back to the main menu (start_up.cc).
 [[noreturn]] void finish_statements();
 
 // ---- Shared by both statements (statement_lines.cc) ----
