@@ -242,10 +242,12 @@ def make_books(folder, rng):
     # What each job must give.
     posted = b.master(chart, *post_independently(chart, balances, months, entries))
     check = ("01/15/85", "C", "1234~100 ", "450.00", [("510 ", "450.00")], "")
-    with_check = b.master(chart, *post_independently(chart, balances, months, [check]))
+    # ZQ-MENU's current balances are the master file with every entry of the
+    # transaction file.
+    with_check = b.master(chart, *post_independently(chart, balances, months, check_entries + [check]))
     expected = {
         "posted": posted,
-        "master": b.master(chart, balances, months),
+        "master": posted,
         "with check": with_check,
         "gl totals": general_ledger_totals(chart, balances, months, gl_entries),
         "total assets": sum(balances[e[:4]] for e in chart[0]),
@@ -355,6 +357,22 @@ class Setup:
         return wall, cpu, peak, os.waitstatus_to_exitcode(status)
 
 
+def split_state_line(data):
+    """The current-balances file ZQ-MENU writes: its balance lines (padded as
+    a file of their own) and its last line, which names the transaction file
+    the balances include."""
+    lines = data.rstrip(b"\x1a").split(b"\r\n")[:-1]
+    body = b"".join(line + b"\r\n" for line in lines[:-1])
+    return body + b"\x1a" * (-len(body) % 128), lines[-1] if lines else b""
+
+
+def transaction_state(data):
+    """The line naming a transaction file: "TRF:", its number of records and
+    the text of its last record."""
+    records = [r.rstrip(b" ") for r in data.rstrip(b"\x1a").split(b"\r\n") if r.strip()]
+    return b'"TRF:",%d,%s' % (len(records), records[-1] if records else b'""')
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -400,8 +418,11 @@ def check_results(s, expected):
 
     for job, wanted in (("menu start", "master"), ("saved check", "with check")):
         run_checked(job)
-        if read(os.path.join(s.books, "BENCH.CUR")) != expected[wanted]:
+        balances, state = split_state_line(read(os.path.join(s.books, "BENCH.CUR")))
+        if balances != expected[wanted]:
             problems.append("%s: the current balances differ from the independent ones" % job)
+        if state != transaction_state(read(os.path.join(s.books, "BENCH.TRF"))):
+            problems.append("%s: the current balances do not name the transaction file" % job)
     if b"OFFICE RENT" not in read(os.path.join(s.books, "BENCH.TRF")):
         problems.append("saved check: the check is not in the transaction file")
 

@@ -1,9 +1,10 @@
 // The balance sheet: assets grouped by account type into current, fixed and
 // intangible assets (contra assets indented), liabilities into short-term and
-// long-term, then equity with the year's result to date, the totals of both sides and, when they differ by
-// more than 0.005, the amount by which the accounts are out of balance.
-// Amounts print with the sign they have in the master file; accounts whose
-// balance counts as zero are neither printed nor added.
+// long-term, then equity with the year's result to date, the totals of both
+// sides and, when they differ by more than 0.005, the amount by which the
+// accounts are out of balance.  Amounts print with the sign they have in the
+// master file; accounts whose balance counts as zero are neither printed nor
+// added.
 #include "statements/statements_state.h"
 
 #include <array>
