@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/library_state.h"
+#include "common/period_close.h"
 #include "common/print.h"
 #include "common/program.h"
 #include "common/record_file.h"
@@ -68,6 +69,22 @@ void give_up_lock() {
   stop_program(1);
 }
 
+// A close of a period that was stopped between its steps is finished
+// before the program does anything with the books.
+void finish_stopped_close(const std::string& books) {
+  if (!close_under_way(books)) return;
+  std::vector<std::string> done;
+  const std::string problem = finish_close(books, done);
+  if (problem.empty()) return;
+  set_output(Device::console);
+  clear_screen();
+  locate(0, 0);
+  print_line("THE CLOSE OF THE PERIOD OF " + books + " COULD NOT BE FINISHED:");
+  print_line(problem.substr(0, 80));
+  print_line("RUN ZQ CLOSE-PERIOD AGAIN FOR THE DETAILS.");
+  stop_program(1);
+}
+
 }  // namespace
 
 std::string books_lock_name(const std::string& books) { return books + ".LCK"; }
@@ -105,6 +122,7 @@ void hold_books_lock() {
       held_fd = fd;
       held_books = books;
       tidy_books(books);
+      finish_stopped_close(books);
       return;
     }
     close(fd);  // the lock of other books than these
@@ -119,6 +137,7 @@ void hold_books_lock() {
   // Nobody else works on these books now: what a program stopped while
   // writing them left is finished or removed.
   tidy_books(books);
+  finish_stopped_close(books);
 }
 
 void hand_on_books_lock() {

@@ -141,6 +141,7 @@ void choose_books(const ParsedArguments& parsed) {
   }
   accounting_drive = upper(drive);
   accounting_file = upper(rest);
+  finish_stopped_close();
 }
 
 std::string books_name() { return accounting_drive + accounting_file; }

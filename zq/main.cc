@@ -17,6 +17,8 @@ const Command commands[] = {
      zq::export_usage, zq::export_command},
     {"check", "read every file of the books and report what is wrong", zq::check_usage,
      zq::check_command},
+    {"close-period", "rename the files of the books after a period's posting run",
+     zq::close_period_usage, zq::close_period_command},
     {"pdf", "turn a printer file such as PRINTER.TXT into a PDF", zq::pdf_usage, zq::pdf_command},
 };
 

@@ -85,9 +85,14 @@ void message(const std::string& text);
 int export_command(const std::vector<std::string>& arguments);
 int check_command(const std::vector<std::string>& arguments);
 int pdf_command(const std::vector<std::string>& arguments);
+int close_period_command(const std::vector<std::string>& arguments);
+// A close of a period stopped between its renames is finished (with the
+// books' lock) before zq does anything else with the books.
+void finish_stopped_close();
 
 extern const char* const export_usage;
 extern const char* const check_usage;
 extern const char* const pdf_usage;
+extern const char* const close_period_usage;
 
 }  // namespace zq
