@@ -25,7 +25,8 @@ const Command commands[] = {
 const char* const program_usage =
     "Usage: zq COMMAND [OPTION]... [ARGUMENT]...\n"
     "Work with the books of the ZQ bookkeeping programs from the command line.\n"
-    "zq reads the files of the books and never changes them.\n"
+    "zq reads the files of the books; only close-period changes them (it renames\n"
+    "the files of a period after its posting run).\n"
     "\n"
     "Commands:\n";
 

@@ -4,8 +4,9 @@
 // returns the exit status: 0 done, 1 the books could not be read or hold an
 // error, 2 bad input (an unknown option, a file name that is not allowed).
 // zq reads the books with the library's readers and never writes a file of
-// the books; what it produces goes to standard output, its messages to
-// standard error.
+// the books, except close-period, which renames them between two periods
+// (and finishes a close that was stopped); what it produces goes to
+// standard output, its messages to standard error.
 #pragma once
 
 #include <map>
