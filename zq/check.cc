@@ -440,8 +440,16 @@ void Checker::check_master_files() {
                       "(say to TRmmdd.yy), then the new master file to " + accounting_name(".MRF") +
                       " (zq close-period does both)");
   }
-  const RawFile cur = read_raw(accounting_name(".CUR"));
+  RawFile cur = read_raw(accounting_name(".CUR"));
   if (cur.exists) {
+    // ZQ-MENU ends the file with one more record, "TRF:", the number of
+    // the transaction file's records and the text of its last one: the
+    // state of the entries the balances include, not a balance.
+    if (cur.data.size() >= 2 && cur.data.compare(cur.data.size() - 2, 2, "\r\n") == 0) {
+      const std::size_t before = cur.data.size() >= 4 ? cur.data.rfind("\r\n", cur.data.size() - 3) : std::string::npos;
+      const std::size_t last = before == std::string::npos ? 0 : before + 2;
+      if (cur.data.compare(last, 7, "\"TRF:\",") == 0) cur.data.erase(last);
+    }
     std::vector<Decimal> unused;
     check_balances_file(cur, "current-balances file", unused);
   }
