@@ -119,13 +119,14 @@ refused "no chart" "the chart file ACME.ACT is missing"
 fresh "$work/r"
 cp "$here/../e2e/cases/menu/check_worked_example/before/ZQ-.DEF" "$work/r/"
 mkfifo "$work/keys"
-(cd "$work/r" && exec "$bin/ZQ-MENU" <"$work/keys" >/dev/null 2>&1) &
+(cd "$work/r" && ZQ_SCREEN="$work/holder.log" exec "$bin/ZQ-MENU" <"$work/keys" >/dev/null 2>&1) &
 holder=$!
 exec 3>"$work/keys"
-printf '\r' >&3  # the title; the main menu then waits
+printf '\r' >&3  # the title; then the main menu waits, its balances written
 held=""
 for _ in $(seq 200); do
-  [ -e "$work/r/ACME.LCK" ] && ! flock -n "$work/r/ACME.LCK" true && held=1 && break
+  grep -qF "ENTER THE NUMBER OF THE TYPE OF TRANSACTION" "$work/holder.log" 2>/dev/null &&
+    ! flock -n "$work/r/ACME.LCK" true && held=1 && break
   sleep 0.05
 done
 [ -n "$held" ] || fail "ZQ-MENU did not come to hold the books"
