@@ -2,7 +2,7 @@
 // of a check, deposits, damaged texts) and the posting rules (a check lowers
 // the asset account it is drawn on, or the first asset account; splits add
 // to every account of their code; deleted entries and bad months post
-// nothing).
+// nothing); the entries of a transaction file as the posting run takes them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,6 +108,48 @@ struct SmallBooks {
     post_entry(books, entry, parts);
   }
 };
+
+// An entry with its record header: record number, entry number, length.
+std::string with_header(int record_no, int entry_no, const std::string& body) {
+  auto digits = [](int value, int width) {
+    std::string text = std::to_string(value);
+    return std::string(width - text.size(), '0') + text;
+  };
+  return digits(record_no, 3) + digits(entry_no, 2) + digits(static_cast<int>(body.size()) + 8, 3) + body;
+}
+
+TEST(TransactionEntries, EveryEntryOfTheRecordsAsThePostingRunTakesThem) {
+  const std::string a = with_header(1, 1, "01/15/85C1234~100 *OFFICE RENT*450.00*510 =450.00**");
+  const std::string b = with_header(1, 2, "03/02/85D*SALES*0*100 =200*400 =200**");
+  const std::string c = with_header(2, 1, "12/31/85P*DEPREC*0*150A=-75.5*520 =75.5**");
+  const std::string zero = with_header(0, 1, "01/01/85D*X*0*100 =1*400 =1**");
+  const std::string beyond = with_header(9, 1, "01/01/85D*X*0*100 =1*400 =1**");
+  struct Case {
+    const char* what;
+    std::vector<std::string> records;  // records 1..n
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"no records", {}, {}},
+      {"two records", {a + b, c}, {a, b, c}},
+      {"a record ending in blanks", {a + "   "}, {a}},
+      // A header naming record 0 is passed over, and one naming record 9,
+      // beyond the file; the entries are stepped over by their lengths.
+      {"record 0 and record 9", {zero + b, beyond}, {b}},
+      // Each entry is taken from the record its header names, by its number.
+      {"a header naming the first entry of record 1",
+       {a + b, with_header(1, 1, "01/20/85D*MISNUMBERED*0*100 =5*400 =5**")},
+       {a, b, a}},
+      // A piece too short for a whole header names no record.
+      {"a short piece", {a + b, "00101012xx**"}, {a, b}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::string> records{""};
+    records.insert(records.end(), k.records.begin(), k.records.end());
+    EXPECT_EQ(transaction_entries(records), k.entries);
+  }
+}
 
 TEST(PostEntry, CheckAccountIsTheAssetOfItsNumberOrTheFirstAsset) {
   SmallBooks small;
