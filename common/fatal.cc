@@ -39,11 +39,13 @@ std::string error_message(const std::string& code) {
 
 void fatal_error_handler(const RunTimeError& error) {
   print_line(error_message(error.code));
+  if (!error.detail.empty()) print_line(error.detail);
   // While a report goes to the printer the message is printed there; the
   // user at the screen is told too.
   if (current_output() == Device::printer) {
     set_output(Device::console);
     print_line(error_message(error.code));
+    if (!error.detail.empty()) print_line(error.detail);
   }
   try {
     file_close_all();

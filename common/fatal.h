@@ -23,5 +23,6 @@ std::string error_message(const std::string& code);
 bool error_has_message(const std::string& code);
 
 // Prints the message of the error on the current output device and ends the
-// line, closes all files and stops the program with exit status 1.
+// line (and the detail, when known, on a line of its own), closes all files
+// and stops the program with exit status 1.
 [[noreturn]] void fatal_error_handler(const RunTimeError& error);

@@ -169,6 +169,22 @@ void store_field(const Field& field, const ReadTarget& target) {
   }
 }
 
+// A number out of range read from a file: the error says which file and
+// which record (for a sequential file, which line) held it.
+void name_the_place(RunTimeError& error, const OpenFile& f, std::size_t at, int record_no) {
+  if (!error.detail.empty()) return;
+  std::string shown = f.path;
+  if (shown.compare(0, 2, "./") == 0) shown.erase(0, 2);
+  if (record_no == 0) {
+    record_no = 1;
+    for (std::size_t k = 0; k < at && k < f.data.size(); ++k)
+      if (f.data[k] == '\n') ++record_no;
+    error.detail = "IN " + shown + ", LINE " + std::to_string(record_no);
+  } else {
+    error.detail = "IN " + shown + ", RECORD " + std::to_string(record_no);
+  }
+}
+
 }  // namespace
 
 int integer_value(std::string_view text, bool& in_range) {
@@ -312,9 +328,15 @@ void read_items(int file_no, std::initializer_list<ReadTarget> targets) {
   for (const ReadTarget& target : targets) {
     Field field;
     bool at_line_end = false, at_data_end = false;
+    const std::size_t start = f.position;
     if (!take_field(f.data, f.position, f.data.size(), true, field, at_line_end, at_data_end))
       end_reached(f, file_no);
-    store_field(field, target);
+    try {
+      store_field(field, target);
+    } catch (RunTimeError& error) {
+      name_the_place(error, f, start, 0);
+      throw;
+    }
   }
 }
 
@@ -337,6 +359,11 @@ void read_items(int file_no, int record_no, std::initializer_list<ReadTarget> ta
     Field field;
     if (!take_field(f.data, pos, limit, false, field, at_line_end, at_data_end))
       end_reached(f, file_no);
-    store_field(field, target);
+    try {
+      store_field(field, target);
+    } catch (RunTimeError& error) {
+      name_the_place(error, f, 0, record_no);
+      throw;
+    }
   }
 }

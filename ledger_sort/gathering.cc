@@ -3,6 +3,7 @@
 // another name when it does not exist) and read line by line, each line a
 // record of the transaction file, whose entries become sort records in the
 // work files.
+#include "common/fatal.h"
 #include "common/print.h"
 #include "common/record_file.h"
 #include "common/screen.h"
@@ -50,7 +51,7 @@ void read_transaction_file(const std::string& name) {
   file_open(name, 0, transaction_file_no);
   print_line("OPENED " + name);
   on_end_of_file(transaction_file_no);
-  while (true) {
+  for (int line_no = 1;; ++line_no) {
     step_marker = "AT 162";
     std::string line;
     try {
@@ -58,7 +59,13 @@ void read_transaction_file(const std::string& name) {
     } catch (const EndOfData&) {
       break;
     }
-    split_entries(line);
+    try {
+      split_entries(line);
+    } catch (RunTimeError& error) {
+      // A number out of range in an entry: say which file and line held it.
+      if (error.detail.empty()) error.detail = "IN " + name + ", LINE " + std::to_string(line_no);
+      throw;
+    }
   }
   file_close(transaction_file_no);
 }

@@ -60,6 +60,10 @@ std::optional<std::vector<std::string>> sort_records_of(const std::string& entry
   }
   for (const std::string& record : records) {
     if (static_cast<int>(record.size()) > sort_record_length) return std::nullopt;
+    // An amount beyond the range of numbers stops the program here, where
+    // the file and line that hold it are known, not in the middle of the
+    // general ledger.
+    parse_number(mid(record, 11));
   }
   return records;
 }

@@ -3,9 +3,11 @@
 // the new master file and the current-balances file are written and the
 // balance lists printed.  Nothing reaches the disk before the ledger is
 // complete, so a ledger stopped with ESC leaves every file as it was.
+#include "common/fatal.h"
 #include "common/print.h"
 #include "common/record_file.h"
 #include "common/report_frame.h"
+#include "common/run_parameters.h"
 #include "posting/posting_state.h"
 
 void posting_run() {
@@ -24,9 +26,16 @@ void posting_run() {
     const std::string& key = entry_keys[item_no];
     const int record_no = whole_number(mid_view(key, 12, 3));
     if (record_no <= 0) continue;
-    const std::string entry = fetch_entry(record_no, whole_number(mid_view(key, 15, 2)));
-    list_entry(item_no, entry);
-    post_entry(entry);
+    try {
+      const std::string entry = fetch_entry(record_no, whole_number(mid_view(key, 15, 2)));
+      list_entry(item_no, entry);
+      post_entry(entry);
+    } catch (RunTimeError& error) {
+      // A number out of range in an entry: say where the entry stands.
+      if (error.detail.empty())
+        error.detail = "IN " + accounting_name(".TRF") + ", RECORD " + std::to_string(record_no);
+      throw;
+    }
   }
 
   set_output(Device::console);

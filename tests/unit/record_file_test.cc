@@ -190,3 +190,38 @@ TEST(RecordFile, AWorkFileIsMadeAtOnceAndWrittenInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number out of range says which file and which line or record held it.
+TEST(RecordFile, ANumberOutOfRangeNamesItsFileAndRecord) {
+  test_support::TemporaryBooks books;
+  test_support::write_file(books.dir / "NUMS.CUR", "\"100 \",5\r\n\"110 \",7\r\n\"120 \",1E999\r\n");
+  file_open("NUMS.CUR", 0, 1);
+  std::string code;
+  Decimal amount;
+  read_items(1, {&code, &amount});
+  read_items(1, {&code, &amount});
+  try {
+    read_items(1, {&code, &amount});
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code, "OV");
+    EXPECT_EQ(e.detail, "IN NUMS.CUR, LINE 3");
+  }
+  file_close(1);
+  test_support::write_file(books.dir / "ZQ-.DEF", std::string(254, ' ') + "\"B:\",\"X\",\"\",99999\r\n");
+  file_open("ZQ-.DEF", 254, 2);
+  std::string drive, name, date;
+  int mode = 0;
+  try {
+    read_items(2, 2, {&drive, &name, &date, &mode});
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code, "OV");
+    EXPECT_EQ(e.detail, "IN ZQ-.DEF, RECORD 2");
+  }
+  file_close(2);
+}
+
+}  // namespace
