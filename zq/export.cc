@@ -26,6 +26,7 @@
 #include <set>
 #include <tuple>
 
+#include "common/fatal.h"
 #include "common/chart.h"
 #include "common/entries.h"
 #include "common/library_state.h"
@@ -567,7 +568,15 @@ int export_command(const std::vector<std::string>& arguments) {
 
   EntryBooks books = chart_books();
   ScratchBalances scratch;
-  for (const StoredEntry& e : entries) x.add_entry(e, books, scratch.books);
+  for (const StoredEntry& e : entries) {
+    try {
+      x.add_entry(e, books, scratch.books);
+    } catch (RunTimeError& error) {
+      // A number out of range in an entry: say where the entry stands.
+      if (error.detail.empty()) error.detail = "IN " + e.file + ", RECORD " + std::to_string(e.record_no);
+      throw;
+    }
+  }
   x.check_against(books);
   std::stable_sort(x.transactions.begin(), x.transactions.end(), [](const Transaction& a, const Transaction& b) {
     return std::tie(a.year, a.month, a.day, b.opening) < std::tie(b.year, b.month, b.day, a.opening);

@@ -93,7 +93,7 @@ int run_command(int argc, char** argv) {
     zq::message(e.message);
     return zq::status_failed;
   } catch (const RunTimeError& e) {
-    zq::message("the books could not be read: " + error_message(e.code));
+    zq::message("the books could not be read: " + error_message(e.code) + (e.detail.empty() ? "" : " " + e.detail));
     return zq::status_failed;
   }
 }
