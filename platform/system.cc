@@ -142,6 +142,9 @@ int peek_byte() {
 
 void ignore_signal(int) {}
 
+// Set for the programs run after one whose printer failed.
+constexpr const char* printer_failed_variable = "ZQ_PRINTER_FAILED";
+
 int scripted_key(int byte) { return byte == 10 ? 13 : byte; }
 
 [[noreturn]] void keys_ran_out() {
@@ -263,8 +266,10 @@ std::string today() {
 
 void exit_program(int status) {
   printer_close();
-  // A failed printer ends the program as a failed device does.
-  if (printer_has_failed() && status == 0) status = 1;
+  // A failed printer ends the program as a failed device does, and so the
+  // last program of the run when an earlier one had the failure.
+  const char* failed_before = std::getenv(printer_failed_variable);
+  if ((printer_has_failed() || (failed_before && *failed_before)) && status == 0) status = 1;
   log_frame();
   terminal_end(true);
   std::fflush(stdout);
@@ -287,6 +292,7 @@ bool exec_program(const std::string& program_file) {
   if (name.empty() || name.find('/') != std::string::npos || access(path.c_str(), X_OK) != 0)
     return false;
   printer_close();
+  if (printer_has_failed()) setenv(printer_failed_variable, "1", 1);
   log_frame();
   terminal_end(false);
   char* argv[] = {name.data(), nullptr};
