@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/books_lock.h"
+#include "common/chart.h"
 #include "common/library_state.h"
 #include "common/period_close.h"
 #include "common/program.h"
@@ -34,6 +35,9 @@ const char* const close_period_usage =
     "  --books NAME  the books, as in B:ACME (default: those named in ZQ-.DEF)\n"
     "  --year YY     the year of the period's end (default: the entry year, that of\n"
     "                today's date or of ZQ_TODAY)\n"
+    "  --year-end    after the year-end close (menu choice 6): keep the master file\n"
+    "                as YEmmdd.yy and let the new master file take its place; the\n"
+    "                transaction file (the new year's entries, if any) stays\n"
     "  --dry-run     say what would be done, change nothing\n"
     "  -h, --help    show this help and stop\n"
     "\n"
@@ -67,6 +71,21 @@ FileTimes times_of(const std::string& dos_name) {
     t.modified = info.st_mtim;
   }
   return t;
+}
+
+// True when every revenue and expense amount of the class tables (as the
+// last read_master left them) is zero, as in a master file of the year-end
+// close.
+bool revenue_and_expenses_zero() {
+  for (int account_class = 4; account_class <= 5; ++account_class) {
+    const std::vector<MonthAmounts>& amounts = class_amounts(account_class);
+    for (int i = 1; i <= class_count(account_class); ++i) {
+      for (int month = 1; month <= 12; ++month) {
+        if (!amounts[i][month].is_zero()) return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool older(const struct timespec& a, const struct timespec& b) {
@@ -128,7 +147,7 @@ void finish_stopped_close() {
 
 int close_period_command(const std::vector<std::string>& arguments) {
   const ParsedArguments parsed =
-      parse_arguments(arguments, {{"books", true}, {"year", true}, {"dry-run", false}});
+      parse_arguments(arguments, {{"books", true}, {"year", true}, {"year-end", false}, {"dry-run", false}});
   if (parsed.help) {
     std::fputs(close_period_usage, stdout);
     return status_ok;
@@ -147,6 +166,7 @@ int close_period_command(const std::vector<std::string>& arguments) {
     throw UsageError{"'" + mmdd + "' is not a day of the year " + yy + " (MMDD, as in 0131)"};
   }
   const bool dry_run = parsed.has("dry-run");
+  const bool year_end = parsed.has("year-end");
   choose_books(parsed);
 
   BooksLock lock;
@@ -161,7 +181,7 @@ int close_period_command(const std::vector<std::string>& arguments) {
   const std::string master = accounting_name(".MRF");
   const std::string new_master = accounting_name(".NMF");
   const std::string kept_transactions = accounting_drive + "TR" + mmdd + "." + yy;
-  const std::string kept_master = accounting_drive + "MR" + mmdd + "." + yy;
+  const std::string kept_master = accounting_drive + (year_end ? "YE" : "MR") + mmdd + "." + yy;
 
   // What must be so before anything is changed.
   read_chart();
@@ -170,7 +190,10 @@ int close_period_command(const std::vector<std::string>& arguments) {
     throw Failure{"there is no new master file " + new_master +
                   ": post the period first (menu choice 5), then close it"};
   }
-  const FileTimes trf = times_of(transactions);
+  // After the year-end close the transaction file holds no entries of the
+  // closed year (the close reads the master file only): it stays.
+  FileTimes trf = times_of(transactions);
+  if (year_end) trf.present = false;
   if (trf.present && older(nmf.modified, trf.modified)) {
     throw Failure{"the new master file " + new_master + " is older than the transaction file " + transactions +
                   ": entries were saved after the posting run; post again (menu choice 5), then close"};
@@ -181,9 +204,22 @@ int close_period_command(const std::vector<std::string>& arguments) {
     throw Failure{"the new master file does not fit the chart of the books: " + e.message +
                   "; post again (menu choice 5) with the chart as it is now"};
   }
+  const bool new_master_of_year_end = revenue_and_expenses_zero();
   if (!times_of(master).present) {
     throw Failure{"there is no master file " + master + " to keep as " + kept_master +
                   ": are these the books " + books_name() + "?"};
+  }
+  read_master(master);
+  const bool master_of_year_end = revenue_and_expenses_zero();
+  if (year_end && !new_master_of_year_end) {
+    throw Failure{"the new master file " + new_master +
+                  " holds revenue or expenses, so it is not one of the year-end close (menu choice 6): "
+                  "close a month without --year-end"};
+  }
+  if (!year_end && new_master_of_year_end && !master_of_year_end) {
+    throw Failure{"the new master file " + new_master +
+                  " holds no revenue and no expenses while the master file does: it was written by the "
+                  "year-end close (menu choice 6); close the year with zq close-period " + mmdd + " --year-end"};
   }
   for (const std::string& name : {kept_master, kept_transactions}) {
     if (trf.present || name == kept_master) {
@@ -218,16 +254,20 @@ int close_period_command(const std::vector<std::string>& arguments) {
     }
     std::printf("The period ending %s of the books %s is closed:\n", period.c_str(), books_name().c_str());
   }
-  std::printf("  %s kept as %s (the master file the period began with)\n", master.c_str(), kept_master.c_str());
+  std::printf(year_end ? "  %s kept as %s (the master file of the closed year)\n"
+                       : "  %s kept as %s (the master file the period began with)\n",
+              master.c_str(), kept_master.c_str());
   if (trf.present) {
     std::printf("  %s renamed to %s (the posted transactions, for the general ledger)\n", transactions.c_str(),
                 kept_transactions.c_str());
+  } else if (year_end) {
+    std::printf("  %s stays as it is\n", transactions.c_str());
   } else {
     std::printf("  no transaction file %s to keep\n", transactions.c_str());
   }
   std::printf("  %s renamed to %s (the new master file is the master file)\n", new_master.c_str(),
               master.c_str());
-  if (!dry_run) std::printf("The next entries go into a new transaction file %s.\n", transactions.c_str());
+  if (!dry_run && !year_end) std::printf("The next entries go into a new transaction file %s.\n", transactions.c_str());
   return status_ok;
 }
 

@@ -175,6 +175,35 @@ cmp -s "$books/PRINTER.TXT" "$work/gl/PRINTER.TXT" || fail "the general ledger o
 grep -q "450.00" "$books/PRINTER.TXT" && grep -q "75.50" "$books/PRINTER.TXT" ||
   fail "the general ledger lacks the month's checks"
 
+# ---- The year end: choice 6, then the close with --year-end ----
+fresh "$work/r"
+before=$(state "$work/r")
+zq "$work/r" close-period 0131 --year-end
+expect_status 1 "--year-end after a posting run"
+expect_out "is not one of the year-end close" "--year-end after a posting run"
+[ "$(state "$work/r")" = "$before" ] || fail "--year-end after a posting run changed the books"
+ye="$work/ye"
+rm -rf "$ye"
+cp -a "$books" "$ye"
+rm -f "$ye/ACME.TRF" "$ye/PRINTER.TXT"
+cp -p "$ye/ACME.MRF" "$work/year.MRF"
+# title, choice 6 with the report date, printer, continuous forms, the notice;
+# the title, F10
+s=$(menu "$ye" "\r6NEW YEAR\r\rY\r\rD")
+[ "$s" = 0 ] || fail "the year-end close ended with status $s"
+cp -p "$ye/ACME.NMF" "$work/year.NMF"
+before=$(state "$ye")
+zq "$ye" close-period 1231 --year 84
+expect_status 1 "a year-end new master file closed as a month"
+expect_out "close-period 1231 --year-end" "a year-end new master file closed as a month"
+[ "$(state "$ye")" = "$before" ] || fail "a year-end new master file closed as a month changed the books"
+zq "$ye" close-period 1231 --year 84 --year-end
+expect_status 0 "the close of the year"
+expect_out "ACME.MRF kept as YE1231.84" "the close of the year"
+cmp -s "$ye/YE1231.84" "$work/year.MRF" || fail "YE1231.84 is not the master file of the closed year"
+cmp -s "$ye/ACME.MRF" "$work/year.NMF" || fail "ACME.MRF is not the year-end close's new master file"
+[ ! -e "$ye/ACME.NMF" ] || fail "the year-end new master file is left"
+
 # ---- A close stopped before each of its steps ----
 if ! strace -f -qq -o /dev/null true 2>/dev/null; then
   echo "strace cannot trace here: the stopped closes are not tried"
