@@ -92,7 +92,12 @@ void printer_close() {
   printer = nullptr;
   if (!printer_pdf.empty()) {
     const std::string problem = printer_file_to_pdf(printer_text, printer_pdf);
-    if (!problem.empty()) std::fprintf(stderr, "printer: %s\n", problem.c_str());
+    // A PDF that cannot be made is a printer that failed; the printed text
+    // stays in the file beside it.
+    if (!problem.empty()) {
+      std::fprintf(stderr, "printer: %s\n", problem.c_str());
+      fail();
+    }
     printer_pdf.clear();
   }
 }

@@ -110,6 +110,26 @@ def main():
         else:
             ok = compare(wide, os.path.join(work, "PRINTER.pdf"), [66, 4]) and ok
 
+        # A PDF that cannot be written (its temporary name is taken by a
+        # directory): the printer has failed, the run ends with status 1, the
+        # text stays beside it.
+        bad = os.path.join(work, "bad")
+        os.makedirs(os.path.join(bad, "books"))
+        os.makedirs(os.path.join(bad, "reports.pdf.tmp"))
+        source = os.path.join(cases, "statements/balanced_printer_continuous")
+        for name in os.listdir(os.path.join(source, "before")):
+            shutil.copy(os.path.join(source, "before", name), os.path.join(bad, "books"))
+        env = dict(os.environ, ZQ_TODAY="850115", ZQ_PRINTER=os.path.join(bad, "reports.pdf"))
+        env.pop("ZQ_SCREEN", None)
+        run = subprocess.run([os.path.join(bin_dir, "ZQ-STMNT")], cwd=os.path.join(bad, "books"), env=env,
+                             input=keys_of(open(os.path.join(source, "keys")).read()), capture_output=True)
+        if run.returncode != 1 or b"cannot write" not in run.stderr or os.path.exists(os.path.join(bad, "reports.pdf")):
+            print(f"a PDF that cannot be written: status {run.returncode}, {run.stderr!r}")
+            ok = False
+        if open(os.path.join(bad, "reports.txt"), "rb").read() != open(os.path.join(source, "printer"), "rb").read():
+            print("a PDF that cannot be written: the printed text is not kept beside it")
+            ok = False
+
         # No printer file: a message and status 1; nothing written.
         empty = os.path.join(work, "empty")
         os.mkdir(empty)
