@@ -23,5 +23,6 @@ void log_frame();
 void printer_flush();  // hands on what is gathered
 void printer_close();
 bool printer_has_failed();  // the printer failed during this run
+void printer_start();       // a fresh printer at the start of a program
 
 }  // namespace platform

@@ -104,4 +104,10 @@ void printer_close() {
 
 bool printer_has_failed() { return printer_failed; }
 
+void printer_start() {
+  printer_close();
+  printer_failed = false;
+  failure_shown = false;
+}
+
 }  // namespace platform

@@ -174,6 +174,7 @@ void start(const std::string& program_name) {
   // run from here gets the usual signals.)
   std::signal(SIGXFSZ, ignore_signal);
   std::signal(SIGPIPE, ignore_signal);
+  printer_start();
   clear_cells();
   if (is_interactive) terminal_start();
 }

@@ -167,6 +167,30 @@ TEST(Printer, AppendsToTheFileOrACommandAndIsHandedOnBeforeAWait) {
   EXPECT_EQ(read_file(books.dir / "PRINTER.TXT"), "DEFAULT\r\n");
 }
 
+// A printer command that ends with a failure, or that stops reading: no
+// death by SIGPIPE, the message once on row 0, the rest dropped; the next
+// program's start has a sound printer again.
+TEST(Printer, AFailingCommandIsReportedOnceOnTheScreen) {
+  for (const char* command : {"|exit 3", "|head -c 1 >/dev/null"}) {
+    TemporaryBooks books;
+    setenv("ZQ_PRINTER", command, 1);
+    platform::set_cursor(5, 7);
+    for (int i = 0; i < 2000; ++i) platform::printer_write(std::string(100, 'x') + "\r\n");
+    platform::printer_close();
+    EXPECT_TRUE(platform::printer_has_failed()) << command;
+    const std::string screen = platform::screen_text();
+    EXPECT_EQ(screen.substr(0, screen.find('\n')), "PRINTER ERROR - THE REPORT DID NOT REACH THE PRINTER");
+    EXPECT_EQ(platform::cursor_row(), 5);
+    EXPECT_EQ(platform::cursor_column(), 7);
+    unsetenv("ZQ_PRINTER");
+  }
+  TemporaryBooks books;  // starts the platform again
+  EXPECT_FALSE(platform::printer_has_failed());
+  platform::printer_write("OK\r\n");
+  platform::printer_close();
+  EXPECT_EQ(read_file(books.dir / "PRINTER.OUT"), "OK\r\n");
+}
+
 TEST(Date, TodayIsTheSystemDateOrZqToday) {
   setenv("ZQ_TODAY", "851231", 1);
   EXPECT_EQ(today(), "851231");
