@@ -209,8 +209,15 @@ int close_period_command(const std::vector<std::string>& arguments) {
     throw Failure{"there is no master file " + master + " to keep as " + kept_master +
                   ": are these the books " + books_name() + "?"};
   }
-  read_master(master);
-  const bool master_of_year_end = revenue_and_expenses_zero();
+  // The master file may be of the chart before accounts were added or
+  // removed (the posting run realigns it); it is only looked at for its
+  // revenue and expenses.
+  bool master_of_year_end = true;
+  try {
+    read_master(master);
+    master_of_year_end = revenue_and_expenses_zero();
+  } catch (const Failure&) {
+  }
   if (year_end && !new_master_of_year_end) {
     throw Failure{"the new master file " + new_master +
                   " holds revenue or expenses, so it is not one of the year-end close (menu choice 6): "
@@ -248,6 +255,11 @@ int close_period_command(const std::vector<std::string>& arguments) {
     if (!problem.empty()) throw Failure{problem + "; nothing was renamed"};
     std::vector<std::string> done;
     const std::string failed = finish_close(books_name(), done);
+    if (!failed.empty() && done.empty() && !name_taken(kept_master)) {
+      // The first step could not be done: the books are as before.
+      const auto record = platform::file_path(close_record_name(books_name()));
+      if (record && platform::remove_file(*record)) throw Failure{failed + "; nothing was renamed"};
+    }
     if (!failed.empty()) {
       throw Failure{failed + "; what was done is kept in " + close_record_name(books_name()) +
                     " and is finished at the next start of zq or of a program of the system"};
