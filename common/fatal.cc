@@ -8,6 +8,7 @@
 #include "common/print.h"
 #include "common/program.h"
 #include "common/record_file.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -25,6 +26,33 @@ constexpr std::pair<const char*, const char*> messages[] = {
 
 void raise_error(const std::string& code) { throw RunTimeError{code}; }
 
+void raise_file_error(const std::string& code, const std::string& file, int record) {
+  throw RunTimeError{code, "", file, record};
+}
+
+std::string error_place(const RunTimeError& error) {
+  if (error.file.empty()) return "";
+  if (error.record <= 0) return error.file;
+  return error.file + " RECORD " + std::to_string(error.record);
+}
+
+void print_error_message(const RunTimeError& error) {
+  const std::string message = error_message(error.code);
+  const std::string place = error_place(error);
+  const std::string with_place = message + "  " + place;
+  // A detail names the place itself, on a line of its own below.
+  if (!place.empty() && error.detail.empty() && current_output() == Device::console &&
+      output_column() + static_cast<int>(with_place.size()) < platform::screen_columns)
+    print_line(with_place);
+  else
+    print_line(message);
+  if (!error.detail.empty()) print_line(error.detail);
+  std::string report = "run-time error " + error.code + ": " + message;
+  if (!place.empty()) report += " (" + place + ")";
+  if (!error.detail.empty()) report += ": " + error.detail;
+  platform::leave_message(report);
+}
+
 bool error_has_message(const std::string& code) {
   for (const auto& [c, text] : messages)
     if (code == c) return true;
@@ -38,14 +66,12 @@ std::string error_message(const std::string& code) {
 }
 
 void fatal_error_handler(const RunTimeError& error) {
-  print_line(error_message(error.code));
-  if (!error.detail.empty()) print_line(error.detail);
+  print_error_message(error);
   // While a report goes to the printer the message is printed there; the
   // user at the screen is told too.
   if (current_output() == Device::printer) {
     set_output(Device::console);
-    print_line(error_message(error.code));
-    if (!error.detail.empty()) print_line(error.detail);
+    print_error_message(error);
   }
   try {
     file_close_all();

@@ -34,7 +34,7 @@ int program_main(const std::string& program_name, FieldInputMode mode, void (*ru
     } catch (const std::exception& error) {
       report(RunTimeError{"UE", error.what()});
     } catch (...) {
-      report(RunTimeError{"UE"});
+      report(RunTimeError{"UE", "an exception of no known kind"});
     }
   } catch (...) {
     platform::exit_program(1);

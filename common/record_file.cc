@@ -7,6 +7,7 @@
 // with code 26, which fills out the last block of 128 bytes.
 #include "common/record_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -29,6 +30,7 @@ struct OpenFile {
   bool written = false;           // data changed since the file was opened
   bool created = false;           // made by file_create: not on disk until closed
   bool work = false;              // made by file_create_work: written in place, not forced
+  std::string name = {};          // the name the program gave, for error reports
 };
 
 std::array<OpenFile, 21> files;  // file numbers 1..20
@@ -60,12 +62,31 @@ std::string disk_bytes(const OpenFile& f) {
 // Puts the data on disk in place of the old file, which is replaced only
 // when the new one is complete.
 void put_on_disk(const OpenFile& f) {
-  if (!platform::replace_file(f.path, disk_bytes(f))) raise_error("DW");
+  if (!platform::replace_file(f.path, disk_bytes(f))) raise_file_error("DW", f.name);
 }
 
 [[noreturn]] void end_reached(const OpenFile& f, int file_no) {
   if (f.end_continuation) throw EndOfData{file_no};
   raise_error("EF");
+}
+
+// The number (from 1) of the line of a sequential file that starts at or
+// holds byte `position`.
+int line_number(const std::string& data, std::size_t position) {
+  position = std::min(position, data.size());
+  return 1 + static_cast<int>(std::count(data.begin(), data.begin() + static_cast<long>(position), '\n'));
+}
+
+// The reads themselves (at the end of this file).
+void read_sequential_items(OpenFile& f, int file_no, std::initializer_list<ReadTarget> targets);
+void read_fixed_items(OpenFile& f, int file_no, int record_no, std::initializer_list<ReadTarget> targets);
+
+// An error raised while a record of the file is read or written gets the
+// file's name and the record's number, unless it already names a place.
+void add_place(RunTimeError& error, const OpenFile& f, int record_no) {
+  if (!error.file.empty()) return;
+  error.file = f.name;
+  error.record = record_no;
 }
 
 // Appends the items of one record to `line`, comma-separated.
@@ -215,17 +236,19 @@ void file_create(const std::string& name, int record_length, int file_no) {
   auto path = platform::file_path(name);
   // The new file is made beside the old one, which stays as it is until the
   // new one is complete at its close.
-  if (!path || !platform::create_temporary(*path)) raise_error("ME");
+  if (!path || !platform::create_temporary(*path)) raise_file_error("ME", name);
   files[file_no] = OpenFile{true, *path, record_length, false, {}, 0, true, true};
+  files[file_no].name = name;
 }
 
 void file_create_work(const std::string& name, int record_length, int file_no) {
   if (file_no < 1 || file_no > 20) raise_error("BN");
   if (files[file_no].open) raise_error("AO");
   auto path = platform::file_path(name);
-  if (!path || !platform::write_work_file(*path, "")) raise_error("ME");
+  if (!path || !platform::write_work_file(*path, "")) raise_file_error("ME", name);
   OpenFile f{true, *path, record_length, false, {}, 0, true, false};
   f.work = true;
+  f.name = name;
   files[file_no] = std::move(f);
 }
 
@@ -234,7 +257,8 @@ void file_open(const std::string& name, int record_length, int file_no) {
   if (files[file_no].open) raise_error("AO");
   auto path = platform::file_path(name);
   OpenFile f{true, path ? *path : std::string(), record_length, false, {}, 0, false, false};
-  if (!path || !read_disk_file(*path, f.data)) raise_error("OE");
+  f.name = name;
+  if (!path || !read_disk_file(*path, f.data)) raise_file_error("OE", name);
   files[file_no] = std::move(f);
 }
 
@@ -244,32 +268,37 @@ void file_close(int file_no) {
   files[file_no] = OpenFile{};
   if (!f.written) return;
   if (!f.work) put_on_disk(f);
-  else if (!platform::write_work_file(f.path, disk_bytes(f))) raise_error("DW");
+  else if (!platform::write_work_file(f.path, disk_bytes(f))) raise_file_error("DW", f.name);
 }
 
 void file_close_together(std::initializer_list<int> file_nos) {
   std::vector<platform::FileData> written;
+  std::string names;
   for (int file_no : file_nos) {
     if (file_no < 1 || file_no > 20 || !files[file_no].open) continue;
     OpenFile f = std::move(files[file_no]);
     files[file_no] = OpenFile{};
-    if (f.written) written.push_back({f.path, disk_bytes(f)});
+    if (!f.written) continue;
+    written.push_back({f.path, disk_bytes(f)});
+    names += (names.empty() ? "" : " ") + f.name;
   }
-  if (!platform::replace_files(written)) raise_error("DW");
+  if (!platform::replace_files(written)) raise_file_error("DW", names);
 }
 
 void file_close_all() {
   // Every file is closed even when one of them cannot be written; the
   // first failure is reported after.
-  bool failed = false;
+  std::string failed;  // the name of the first file that could not be written
+  bool any_failed = false;
   for (int n = 1; n <= 20; ++n) {
     try {
       file_close(n);
-    } catch (const RunTimeError&) {
-      failed = true;
+    } catch (const RunTimeError& error) {
+      if (!any_failed) failed = error.file;
+      any_failed = true;
     }
   }
-  if (failed) raise_error("DW");
+  if (any_failed) raise_file_error("DW", failed);
 }
 
 void file_delete(int file_no) {
@@ -311,10 +340,10 @@ bool record_fits(int record_length, std::initializer_list<WriteItem> items) {
 
 void write_record(int file_no, int record_no, std::initializer_list<WriteItem> items) {
   OpenFile& f = file(file_no);
-  if (record_no < 1) raise_error("BR");
+  if (record_no < 1) raise_file_error("BR", f.name, record_no);
   std::string line = record_text(items);
   const std::size_t length = static_cast<std::size_t>(f.record_length);
-  if (length < 2 || line.size() > length - 2) raise_error("ER");
+  if (length < 2 || line.size() > length - 2) raise_file_error("ER", f.name, record_no);
   line.append(length - 2 - line.size(), ' ');
   line += "\r\n";
   const std::size_t start = (static_cast<std::size_t>(record_no) - 1) * length;
@@ -325,6 +354,28 @@ void write_record(int file_no, int record_no, std::initializer_list<WriteItem> i
 
 void read_items(int file_no, std::initializer_list<ReadTarget> targets) {
   OpenFile& f = file(file_no);
+  const std::size_t start = f.position;
+  try {
+    read_sequential_items(f, file_no, targets);
+  } catch (RunTimeError& error) {
+    add_place(error, f, line_number(f.data, start));
+    throw;
+  }
+}
+
+void read_items(int file_no, int record_no, std::initializer_list<ReadTarget> targets) {
+  OpenFile& f = file(file_no);
+  try {
+    read_fixed_items(f, file_no, record_no, targets);
+  } catch (RunTimeError& error) {
+    add_place(error, f, record_no);
+    throw;
+  }
+}
+
+namespace {
+
+void read_sequential_items(OpenFile& f, int file_no, std::initializer_list<ReadTarget> targets) {
   for (const ReadTarget& target : targets) {
     Field field;
     bool at_line_end = false, at_data_end = false;
@@ -340,8 +391,7 @@ void read_items(int file_no, std::initializer_list<ReadTarget> targets) {
   }
 }
 
-void read_items(int file_no, int record_no, std::initializer_list<ReadTarget> targets) {
-  OpenFile& f = file(file_no);
+void read_fixed_items(OpenFile& f, int file_no, int record_no, std::initializer_list<ReadTarget> targets) {
   if (record_no < 1) raise_error("BR");
   const std::size_t length = static_cast<std::size_t>(f.record_length);
   std::size_t pos = (static_cast<std::size_t>(record_no) - 1) * length;
@@ -367,3 +417,5 @@ void read_items(int file_no, int record_no, std::initializer_list<ReadTarget> ta
     }
   }
 }
+
+}  // namespace

@@ -61,8 +61,7 @@ void start() {
 
 void fatal_error_report(const RunTimeError& error) {
   set_output(Device::console);
-  print_line(error_message(error.code));
-  if (!error.detail.empty()) print_line(error.detail);
+  print_error_message(error);
   if (!error_has_message(error.code)) {
     print_line("SORT1 " + merge_heads[1]);
     print_line("SORT2 " + merge_heads[2]);

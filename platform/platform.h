@@ -118,6 +118,9 @@ std::string today();
 // Ends the program: the screen is logged once more and stays readable in
 // the terminal.  Status 0 for an orderly stop, 1 after an error message.
 [[noreturn]] void exit_program(int status);
+// A line that exit_program writes to standard error ("ZQ-MENU: " before
+// it), after the terminal is restored; the last one left counts.
+void leave_message(const std::string& line);
 // Replaces this program by the program file of that name in the directory
 // of the running executable ("ZQ-MENU.EXE" runs ZQ-MENU).  Returns false
 // when the file is missing or cannot be run.

@@ -25,6 +25,7 @@ namespace platform {
 namespace {
 
 std::string program;
+std::string exit_message;  // for standard error at the end (leave_message)
 bool is_interactive = false;
 int pending_key = -1;  // a key found by polling, not yet taken
 // A byte read ahead from a standard input that can neither be looked into
@@ -156,6 +157,7 @@ int scripted_key(int byte) { return byte == 10 ? 13 : byte; }
 }  // namespace
 
 void start(const std::string& program_name) {
+  exit_message.clear();
   program = program_name;
   pending_key = read_ahead = -1;
   input_ended = false;
@@ -265,6 +267,8 @@ std::string today() {
   return text;
 }
 
+void leave_message(const std::string& line) { exit_message = line; }
+
 void exit_program(int status) {
   printer_close();
   // A failed printer ends the program as a failed device does, and so the
@@ -274,6 +278,7 @@ void exit_program(int status) {
   log_frame();
   terminal_end(true);
   std::fflush(stdout);
+  if (!exit_message.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), exit_message.c_str());
   std::exit(status);
 }
 

@@ -151,3 +151,64 @@ TEST(Fatal, FilesThatCannotBeWrittenAreErrorDW) {
 }
 
 }  // namespace
+
+// Where an error happened: the file by the name the program gave and the
+// record (a sequential file's line) that could not be read or written.
+TEST(Fatal, ErrorsOfRecordFilesNameTheFileAndTheRecord) {
+  TemporaryBooks books;
+  auto caught = [](auto action) {
+    try {
+      action();
+    } catch (const RunTimeError& e) {
+      return e.code + " " + error_place(e);
+    }
+    return std::string("no error");
+  };
+  write_file(books.dir / "SHORT.MRF", "\"100 \",5\r\n\"110 \",7\r\n");
+  std::string code;
+  Decimal amount;
+  EXPECT_EQ(caught([&] {
+              file_open("short.mrf", 0, 1);
+              for (int i = 0; i < 3; ++i) read_items(1, {&code, &amount});
+            }),
+            "EF short.mrf RECORD 3");
+  file_close_all();
+  write_file(books.dir / "ZQ-.DEF", std::string("\"B:\",\"ACME\"") + std::string(53, ' ') + "\r\n");
+  int mode = 0;
+  EXPECT_EQ(caught([&] {
+              file_open("ZQ-.DEF", 65, 2);
+              read_items(2, 1, {&code, &code, &code, &mode});
+            }),
+            "RE ZQ-.DEF RECORD 1");
+  file_close_all();
+  EXPECT_EQ(caught([&] { file_open("B:NONE.MRF", 0, 3); }), "OE B:NONE.MRF");
+  EXPECT_EQ(caught([&] {
+              file_create("LONG.DEF", 10, 4);
+              write_record(4, 2, {"TOO LONG FOR TEN"});
+            }),
+            "ER LONG.DEF RECORD 2");
+  EXPECT_EQ(caught([] { raise_error("OV"); }), "OV ");
+}
+
+// On the screen the place follows the message when the row has room; the
+// whole report goes to standard error after the terminal is restored.
+TEST(Fatal, ThePlaceOnTheScreenWhereItFitsAndAlwaysOnStandardError) {
+  TemporaryBooks books;
+  setenv("ZQ_SCREEN", (books.dir / "SCREEN.LOG").c_str(), 1);
+  EXPECT_EXIT(
+      {
+        fatal_error_handler(RunTimeError{"EF", "", "B:ACME.MRF", 65});
+      },
+      testing::ExitedWithCode(1), "^UNIT: run-time error EF: FILES ARE NOT THE EXPECTED LENGTH \\(B:ACME.MRF RECORD 65\\)\n$");
+  EXPECT_NE(read_file(books.dir / "SCREEN.LOG").find("\nFILES ARE NOT THE EXPECTED LENGTH  B:ACME.MRF RECORD 65\n"),
+            std::string::npos);
+  std::filesystem::remove(books.dir / "SCREEN.LOG");
+  EXPECT_EXIT(
+      {
+        print_text(std::string(60, '-'));
+        fatal_error_handler(RunTimeError{"OE", "", "B:ACME.MRF"});
+      },
+      testing::ExitedWithCode(1), "^UNIT: run-time error OE: FATAL ERROR OE \\(B:ACME.MRF\\)\n$");
+  unsetenv("ZQ_SCREEN");
+  EXPECT_NE(read_file(books.dir / "SCREEN.LOG").find(std::string(60, '-') + "FATAL ERROR OE\n"), std::string::npos);
+}
