@@ -119,7 +119,7 @@ bool state_matches(const std::vector<std::string>& records) {
     return true;
   }
   if (code != state_code) return true;
-  int record_count = -1;
+  Decimal record_count = -1;  // read as a number of any size: a damaged line is only a mismatch
   std::string last_text;
   try {
     read_items(balances_file_no, {&record_count, &last_text});
@@ -127,7 +127,7 @@ bool state_matches(const std::vector<std::string>& records) {
     return false;
   }
   const int count = static_cast<int>(records.size()) - 1;
-  return record_count == count && last_text == (count > 0 ? records[count] : std::string());
+  return record_count == Decimal(count) && last_text == (count > 0 ? records[count] : std::string());
 }
 
 // Opens the master file as file 1 with its notice.  A master file that is
