@@ -121,6 +121,10 @@ void take_lock(BooksLock& lock, const std::string& what_for) {
     throw Failure{"cannot make the lock file " + books_lock_name(books_name()) +
                   ": is the books' directory there and may it be written?"};
   }
+  // What a program of the system stopped while writing left (the new
+  // master file and the current-balances file half replaced, say) is
+  // finished first, as the programs do when they take the lock.
+  tidy_books(books_name());
 }
 
 // A close that was stopped between its steps: finished now, with the lock.
