@@ -38,6 +38,12 @@ std::string write_pdf(const std::vector<PrintedPage>& pages, const std::string& 
 // ".txt", and makes the PDF anew from that whole file when it closes.
 bool names_pdf(const std::string& name);
 std::string printer_file_of_pdf(const std::string& pdf_name);
+// ZQ_PRINTER may name a directory (a name ending in "/"): every program run
+// that prints gets a PDF of its own there (and its printer file beside it),
+// named by the moment the printing began, so that the names sort by time:
+// "DIR/20261222-204512-123456.pdf".  The directory is made when missing.
+bool names_printout_directory(const std::string& name);
+std::string new_printout_pdf(const std::string& directory);
 
 // Reads a printer file and writes its PDF; an empty text, or what went wrong.
 std::string printer_file_to_pdf(const std::string& printer_path, const std::string& pdf_path);

@@ -1,8 +1,9 @@
 // The printer: what the programs print to the list device goes, byte for
 // byte, to the file named by ZQ_PRINTER (appended), to the standard input of
 // a command when the value begins with "|", or to PRINTER.TXT in the current
-// directory.  When ZQ_PRINTER names a PDF, the text goes to the printer file
-// beside it and the PDF is made from that file when the printer closes.
+// directory.  When ZQ_PRINTER names a PDF (or a directory that receives one
+// PDF per program run), the text goes to the printer file beside it and the
+// PDF is made from that file when the printer closes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,8 +53,8 @@ void open_printer() {
     printer = popen(where.c_str() + 1, "w");
     printer_is_command = true;
   } else {
-    printer_pdf = names_pdf(where) ? where : "";
-    if (!printer_pdf.empty()) where = printer_text = printer_file_of_pdf(where);
+    printer_pdf = names_printout_directory(where) ? new_printout_pdf(where) : names_pdf(where) ? where : "";
+    if (!printer_pdf.empty()) where = printer_text = printer_file_of_pdf(printer_pdf);
     printer = std::fopen(where.c_str(), "ab");
     printer_is_command = false;
   }

@@ -14,7 +14,8 @@ const char* const pdf_usage =
     "Turn a printer file into a PDF: one letter-size page for every printed page\n"
     "(66 lines), in a monospaced font, as text.  The printer file is what the\n"
     "programs printed: by default the file ZQ_PRINTER names (for a ZQ_PRINTER\n"
-    "ending in .pdf, the .txt file beside it), else PRINTER.TXT.\n"
+    "ending in .pdf, the .txt file beside it), else PRINTER.TXT.  (A ZQ_PRINTER\n"
+    "ending in / names a directory that gets a PDF of every program run that prints.)\n"
     "\n"
     "  --output FILE  the PDF to write (default: the printer file's name with\n"
     "                 .pdf in place of its extension, as in PRINTER.pdf)\n"
@@ -29,6 +30,11 @@ std::string default_printer_file() {
   const char* target = std::getenv("ZQ_PRINTER");
   const std::string where = target && *target ? target : "";
   if (where.empty() || where[0] == '|') return "PRINTER.TXT";
+  if (platform::names_printout_directory(where)) {
+    throw Failure{"ZQ_PRINTER names the directory " + where +
+                  ", where every program run makes its own PDF already; name the printer file to turn "
+                  "into a PDF (zq pdf FILE)"};
+  }
   if (platform::names_pdf(where)) return platform::printer_file_of_pdf(where);
   return where;
 }

@@ -110,6 +110,35 @@ def main():
         else:
             ok = compare(wide, os.path.join(work, "PRINTER.pdf"), [66, 4]) and ok
 
+        # ZQ_PRINTER naming a directory: a PDF for every program run that
+        # prints, with its printer file beside it, the names in the order of
+        # the runs.
+        runs = os.path.join(work, "runs")
+        run_cases = ["statements/balanced_printer_continuous", "ledger_sort/year_ledger_printer"]
+        for case in run_cases:
+            source = os.path.join(cases, case)
+            books = os.path.join(work, "dir-" + case.replace("/", "-"))
+            shutil.copytree(os.path.join(source, "before"), books)
+            program = open(os.path.join(source, "program")).read().strip()
+            env = dict(os.environ, ZQ_TODAY="850115", ZQ_PRINTER=runs + "/")
+            env.pop("ZQ_SCREEN", None)
+            subprocess.run([os.path.join(bin_dir, program)], input=keys_of(open(os.path.join(source, "keys")).read()),
+                           cwd=books, env=env, capture_output=True)
+        made = sorted(os.listdir(runs)) if os.path.isdir(runs) else []
+        pdfs = [n for n in made if n.endswith(".pdf")]
+        if len(pdfs) != len(run_cases) or len(made) != 2 * len(run_cases) or \
+                not all(re.fullmatch(r"\d{8}-\d{6}-\d{6}\.pdf", n) for n in pdfs):
+            print(f"ZQ_PRINTER naming a directory: {made}")
+            ok = False
+        else:
+            for case, name in zip(run_cases, pdfs):
+                printout = open(os.path.join(cases, case, "printer"), "rb").read()
+                txt = os.path.join(runs, name[:-4] + ".txt")
+                if open(txt, "rb").read() != printout:
+                    print(f"ZQ_PRINTER naming a directory: {txt} is not the printout of {case}")
+                    ok = False
+                ok = compare(txt, os.path.join(runs, name), sheet_sizes(printout)) and ok
+
         # A PDF that cannot be written (its temporary name is taken by a
         # directory): the printer has failed, the run ends with status 1, the
         # text stays beside it.
