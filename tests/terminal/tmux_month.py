@@ -5,7 +5,7 @@ entries are typed as a person types them, each key after the screen has
 asked for it: the checking account through 9, every check, deposit and
 adjustment of January, a typing error put right with Backspace, an entry
 left with Esc and one with Ctrl-C, F4 on the bank and on sales (with its
-month), the posting run on the printer, F10; the renames; then the
+month), the posting run on the printer, F10; zq close-period; then the
 statements on the screen, page by page, left with Esc at a page prompt.
 The new master file is compared with the January balances that
 tests/year/balances.py computes from the year's journal.
@@ -219,8 +219,8 @@ if year_test.ledger_items(printed) != len(saved):
 if year_test.failures:
     finish(1)
 
-# Between periods, then the statements on the screen.
-year_test.renames_by_hand(run, "January at the terminal", "0131", "85")
+# zq close-period between the periods, then the statements on the screen.
+year_test.close_period(run, "January at the terminal", "0131", "85")
 start_menu()
 absent("Rember to rename")
 type_text("8")

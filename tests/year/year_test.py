@@ -405,11 +405,14 @@ def check_names(run, what, mmdd, year):
 
 
 def year_end_names(run, what):
-    """After the year-end close there is no transaction file: the closed
-    year's last master file is kept as YE1231.85, the new one becomes the
-    master file (the renames of the manual's year-end chapter)."""
-    os.rename(os.path.join(run.dir, BOOKS + ".MRF"), os.path.join(run.dir, "YE1231.85"))
-    os.rename(os.path.join(run.dir, BOOKS + ".NMF"), os.path.join(run.dir, BOOKS + ".MRF"))
+    """After the year-end close there is no transaction file: zq close-period
+    --year-end keeps the closed year's last master file as YE1231.85 and the
+    new one becomes the master file."""
+    status, out, err = run.zq("close-period", "1231", "--year-end", "--books", "B:" + BOOKS)
+    if status != 0:
+        fail("%s: zq close-period 1231 --year-end ended with %d: %s%s" % (what, status, out, err))
+    if not os.path.exists(os.path.join(run.dir, "YE1231.85")) or os.path.exists(os.path.join(run.dir, BOOKS + ".NMF")):
+        fail("%s: after zq close-period --year-end the names are not YE1231.85 and %s.MRF" % (what, BOOKS))
 
 
 def zq_check(run, what):
@@ -502,7 +505,7 @@ def main():
     compare_statements("opening balance sheet", printed, opening)
     if statement_figures(printed)["ACCOUNTS OUT OF BALANCE BY"] is not None:
         fail("the opening balances are out of balance")
-    # zq_check(run, "set-up")
+    zq_check(run, "set-up")
 
     states = balances.states(year_txt)
     months = balances.read_year(year_txt)
@@ -542,10 +545,14 @@ def main():
         compare_lists(label, printed, books)
         if ledger_items(printed) != saved:
             fail("%s: the transaction ledger lists %d entries, %d were saved" % (label, ledger_items(printed), saved))
-        renames_by_hand(run, label, mmdd, month.year)
+        if month.year == "85" and month.number == 6:
+            # Once in the year the renames by hand, the manual's other way.
+            renames_by_hand(run, label, mmdd, month.year)
+        else:
+            close_period(run, label, mmdd, month.year)
         year_files.append("TR%s.%s" % (mmdd, month.year))
         compare_master(label + ", closed", os.path.join(books_dir, BOOKS + ".MRF"), books)
-        # zq_check(run, label + ", closed")
+        zq_check(run, label + ", closed")
         if month.year == "85":
             month_books.append((month.number, books))
         else:
