@@ -20,6 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT
 [ -n "${KEEP:-}" ] && trap - EXIT
+# The run parameters of the transaction-entry cases of ZQ-MENU.
+"$here/../e2e/lay_out_books.sh" "$here/../e2e/cases/menu/check_worked_example" "$work/entry-books"
 fail() { echo "FAIL: $*"; exit 1; }
 export ZQ_TODAY=850205
 unset ZQ_BOOKS_LOCK ZQ_SCREEN
@@ -28,7 +30,7 @@ for d in {A..Z}; do unset "ZQ_DRIVE_$d"; done
 menu() {  # $1 directory, $2 keys (printf format); the screen log in $1/SCREEN.LOG
   local status=0
   # The run parameters name the books (F10 of the last session emptied them).
-  cp "$here/../e2e/cases/menu/check_worked_example/before/ZQ-.DEF" "$1/"
+  cp "$work/entry-books/ZQ-.DEF" "$1/"
   (cd "$1" && printf "$2" | ZQ_SCREEN=SCREEN.LOG ZQ_PRINTER=PRINTER.TXT "$bin/ZQ-MENU" >/dev/null 2>&1) || status=$?
   echo "$status"
 }
@@ -49,7 +51,7 @@ reminder="* Rember to rename your old master, new master, and transaction files!
 books="$work/books"
 mkdir "$books"
 cp "$here/../e2e/books/acme/ACME.ACT" "$here/../e2e/books/acme/ACME.DEF" "$here/../e2e/books/acme/ACME.MRF" "$books/"
-cp "$here/../e2e/cases/menu/check_worked_example/before/ZQ-.DEF" "$books/"
+cp "$work/entry-books/ZQ-.DEF" "$books/"
 check1='1\n1234\r0115\rOFFICE RENT\r450.00\rN510\rN'
 check2='1\n1235\r0120\rSTAPLES\r75.50\rN520\rN'
 # title, two checks, choice 5 with the report date, printer, continuous forms,
@@ -117,7 +119,7 @@ refused "no chart" "the chart file ACME.ACT is missing"
 
 # A program of the system running on the books: ZQ-MENU waiting for a key.
 fresh "$work/r"
-cp "$here/../e2e/cases/menu/check_worked_example/before/ZQ-.DEF" "$work/r/"
+cp "$work/entry-books/ZQ-.DEF" "$work/r/"
 mkfifo "$work/keys"
 (cd "$work/r" && ZQ_SCREEN="$work/holder.log" exec "$bin/ZQ-MENU" <"$work/keys" >/dev/null 2>&1) &
 holder=$!

@@ -21,8 +21,9 @@ if ! mount -t tmpfs -o size=64k tmpfs "$work/disk" 2>/dev/null; then
 fi
 
 books="$cases/check_worked_example"
-cp "$books/before/ACME.ACT" "$books/before/ACME.MRF" "$work/disk/"
-cp "$books/before/ZQ-.DEF" "$work/run/"
+"$(dirname "$0")/../e2e/lay_out_books.sh" "$books" "$work/case-books"
+cp "$work/case-books/ACME.ACT" "$work/case-books/ACME.MRF" "$work/disk/"
+cp "$work/case-books/ZQ-.DEF" "$work/run/"
 fail() { echo "FAIL: $1"; exit 1; }
 
 # Runs one check on the full disk; $1 names the transaction file to start

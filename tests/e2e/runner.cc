@@ -6,7 +6,7 @@
 //
 //   e2e_runner CASE_DIR BIN_DIR [--update] [--update-frames]
 //
-// Case files: keys, program, env, before/, after/, absent, printer, frames,
+// Case files: keys, program, env, books, before/, after/, absent, printer, frames,
 // last_frame, status (see tests/e2e/README.md).  With --update the actual
 // results are written over the expected files the case already has (frames
 // only with --update-frames, as the whole screen log); they must then be
@@ -165,10 +165,22 @@ int main(int argc, char** argv) {
   fs::path books = work / "books";
   fs::create_directories(books);
   if (fs::exists(case_dir / "books")) {
-    // A shared set of books under tests/e2e/books/<name>.
-    fs::path shared = case_dir.parent_path().parent_path().parent_path() / "books" /
-                      trim(read_file(case_dir / "books"));
-    fs::copy(shared, books, fs::copy_options::recursive);
+    // Shared sets of books under tests/e2e/books/<name>, one name a line,
+    // copied in that order.
+    const fs::path shared = case_dir.parent_path().parent_path().parent_path() / "books";
+    std::istringstream names(read_file(case_dir / "books"));
+    std::string name;
+    while (std::getline(names, name)) {
+      name = trim(name);
+      if (name.empty() || name[0] == '#') continue;
+      if (!fs::is_directory(shared / name)) {
+        std::cout << "no shared set of books: " << (shared / name).string() << "\n";
+        fs::remove_all(work);
+        return 2;
+      }
+      fs::copy(shared / name, books,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
   }
   if (fs::exists(case_dir / "before"))
     fs::copy(case_dir / "before", books,

@@ -19,7 +19,8 @@ fail() { echo "FAIL: $1"; [ -f "$work/run/first.log" ] && tail -n 26 "$work/run/
 
 mkdir "$work/books" "$work/run" "$work/other"
 cp "$here/../e2e/books/acme/"* "$work/books/"
-cp "$here/../e2e/cases/statements/balanced_printer_continuous/before/ZQ-.DEF" "$work/acme.def"
+"$here/../e2e/lay_out_books.sh" "$here/../e2e/cases/statements/balanced_printer_continuous" "$work/case-books"
+cp "$work/case-books/ZQ-.DEF" "$work/acme.def"
 cp "$work/acme.def" "$work/run/ZQ-.DEF"
 export ZQ_DRIVE_B="$work/books" ZQ_TODAY=850115 ZQ_PRINTER="$work/run/PRINTER.TXT"
 unset ZQ_BOOKS_LOCK

@@ -19,6 +19,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+import case_books  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ESCAPES = {"CR": "\r", "ENTER": "\r", "ESC": "\x1b", "^C": "\x03", "BS": "\x08", "F1": ";",
            "F2": "<", "F3": "=", "F4": ">", "F10": "D", "BUSY": "\x01", "LT": "<",
@@ -68,7 +71,7 @@ def main():
                      "ledger_sort/year_ledger_printer", "menu/lists"]:
             source = os.path.join(cases, case)
             books = os.path.join(work, case.replace("/", "-"))
-            shutil.copytree(os.path.join(source, "before"), books)
+            case_books.lay_out(source, books)
             program = "ZQ-MENU"
             if os.path.exists(os.path.join(source, "program")):
                 program = open(os.path.join(source, "program")).read().strip()
@@ -118,7 +121,7 @@ def main():
         for case in run_cases:
             source = os.path.join(cases, case)
             books = os.path.join(work, "dir-" + case.replace("/", "-"))
-            shutil.copytree(os.path.join(source, "before"), books)
+            case_books.lay_out(source, books)
             program = open(os.path.join(source, "program")).read().strip()
             env = dict(os.environ, ZQ_TODAY="850115", ZQ_PRINTER=runs + "/")
             env.pop("ZQ_SCREEN", None)
@@ -146,8 +149,7 @@ def main():
         os.makedirs(os.path.join(bad, "books"))
         os.makedirs(os.path.join(bad, "reports.pdf.tmp"))
         source = os.path.join(cases, "statements/balanced_printer_continuous")
-        for name in os.listdir(os.path.join(source, "before")):
-            shutil.copy(os.path.join(source, "before", name), os.path.join(bad, "books"))
+        case_books.lay_out(source, os.path.join(bad, "books"))
         env = dict(os.environ, ZQ_TODAY="850115", ZQ_PRINTER=os.path.join(bad, "reports.pdf"))
         env.pop("ZQ_SCREEN", None)
         run = subprocess.run([os.path.join(bin_dir, "ZQ-STMNT")], cwd=os.path.join(bad, "books"), env=env,

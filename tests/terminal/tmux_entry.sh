@@ -6,11 +6,11 @@
 # then F4 and F10.  The saved entry and the balance shown are checked.
 set -euo pipefail
 bin="$1"
-books="$(dirname "$0")/../e2e/cases/menu/check_worked_example/before"
+case_dir="$(dirname "$0")/../e2e/cases/menu/check_worked_example"
 dir="$(mktemp -d /tmp/zq-tmux-entry-XXXXXX)"
 session="zq-entry-$$"
 trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$dir"' EXIT
-cp "$books"/* "$dir/"
+"$(dirname "$0")/../e2e/lay_out_books.sh" "$case_dir" "$dir"
 
 . "$(dirname "$0")/tmux_lib.sh"
 start_menu

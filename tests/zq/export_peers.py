@@ -26,9 +26,10 @@ from decimal import Decimal
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 POSTING_CASES = os.path.join(ROOT, "tests", "e2e", "cases", "posting")
-SHARED_BOOKS = os.path.join(ROOT, "tests", "e2e", "books")
 sys.path.insert(0, POSTING_CASES)
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import books as b  # noqa: E402
+import case_books as e2e_books  # noqa: E402
 
 FORMATS = ("ledger", "beancount", "csv")
 failures = []
@@ -309,16 +310,7 @@ def case_books(work, case):
     when the case has no complete books to post."""
     folder = os.path.join(work, os.path.basename(case), "books")
     os.makedirs(folder)
-    shared = os.path.join(case, "books")
-    if os.path.exists(shared):
-        with open(shared) as f:
-            source = os.path.join(SHARED_BOOKS, f.read().strip())
-        for n in os.listdir(source):
-            shutil.copy(os.path.join(source, n), folder)
-    before = os.path.join(case, "before")
-    if os.path.isdir(before):
-        for n in os.listdir(before):
-            shutil.copy(os.path.join(before, n), folder)
+    e2e_books.lay_out(case, folder)
     needed = ["ACME.ACT", "ACME.MRF", "ACME.TRF"]
     if not all(os.path.exists(os.path.join(folder, n)) and os.path.getsize(os.path.join(folder, n))
                for n in needed):

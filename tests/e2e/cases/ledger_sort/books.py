@@ -291,7 +291,14 @@ def master_records_of(classes, balances, month_amounts):
     return out
 
 
+# The cases whose before/ folders were written (see case_books.share).
+WRITTEN_CASES = set()
+
+
 def write(path, data):
+    folder = os.path.dirname(os.path.normpath(path))
+    if os.path.basename(folder) == "before":
+        WRITTEN_CASES.add(os.path.dirname(folder))
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)

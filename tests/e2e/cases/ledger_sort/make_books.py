@@ -12,11 +12,16 @@ seed, so the files are the same on every run.
 
 import os
 import random
+import sys
 from decimal import Decimal
 
+import books
 from books import (Entry, chart_file, company_file, fixed_file, general_ledger, master_file,
                    master_records_of, run_parameters, sequential_file, transaction_file,
                    work_file, write)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import case_books  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -268,6 +273,7 @@ def main():
     for k in range(3):
         write(os.path.join(folder, "after", "SORT%d.$$$" % (k + 1)),
               work_file(records[k * 1499:(k + 1) * 1499], False))
+    case_books.share(books.WRITTEN_CASES)
 
 
 if __name__ == "__main__":

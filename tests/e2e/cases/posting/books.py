@@ -108,7 +108,13 @@ def transaction_file(bodies, record_limit=250, empty_first=False) -> bytes:
     return fixed([[r] for r in records], 255)
 
 
+# The cases whose before/ folders were written (see case_books.share).
+WRITTEN_CASES = set()
+
+
 def write(folder, name, data: bytes):
+    if os.path.basename(os.path.normpath(folder)) == "before":
+        WRITTEN_CASES.add(os.path.dirname(os.path.normpath(folder)))
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data)

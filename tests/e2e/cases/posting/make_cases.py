@@ -4,7 +4,12 @@ from the opening master and the entries (the arithmetic is in the comments)
 and is not taken from a run of the program."""
 
 import os
+import sys
+
 import books as b
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import case_books  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -406,3 +411,4 @@ if __name__ == "__main__":
     all_deleted_case()
     two_entries_case()
     many_entries_case()
+    case_books.share(b.WRITTEN_CASES)

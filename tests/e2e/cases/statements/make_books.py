@@ -11,6 +11,10 @@ the cases are then checked again by hand.
 from decimal import Decimal
 from pathlib import Path
 import shutil
+import sys
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
+import case_books  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 
@@ -61,6 +65,10 @@ def fixed(records, length=254) -> bytes:
     return blocks(out.encode("latin-1"))
 
 
+# The cases whose before/ folders were written (see case_books.share).
+WRITTEN_CASES = set()
+
+
 class Books:
     """A company's books: chart entries per class and their amounts."""
 
@@ -95,6 +103,7 @@ class Books:
 
     def write(self, case, master=None, company=True, parameters=True, chart=True):
         before = HERE / case / "before"
+        WRITTEN_CASES.add(str(HERE / case))
         if before.exists():
             shutil.rmtree(before)
         before.mkdir(parents=True)
@@ -290,6 +299,7 @@ def write_all():
     trading().write("missing_master")
     (HERE / "missing_master" / "before" / "ACME.MRF").unlink()
     trading().write("missing_run_parameters", parameters=False)
+    case_books.share(WRITTEN_CASES)
 
 
 if __name__ == "__main__":
