@@ -16,6 +16,14 @@ suite() {  # build directory, extra CMake options
   cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$build" -j"$jobs"
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
+  # The unit tests start from the start values of the state: they pass in
+  # any order, any number of times.
+  local unit
+  for unit in "$build"/bin/*unit_tests; do
+    "$unit" --gtest_shuffle --gtest_repeat=20 --gtest_brief=1 >"$build/shuffled.log" 2>&1 ||
+      { cat "$build/shuffled.log"; echo "FAILED: $unit in shuffled order"; return 1; }
+  done
+  echo "unit tests passed in shuffled order, 20 times over"
 }
 
 echo "== the suite"

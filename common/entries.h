@@ -21,7 +21,7 @@
 
 // Characters `start` (from 1) to `start` + `count` - 1 of `text`, as far as
 // the text reaches; "" when the range lies outside it.
-std::string mid(const std::string& text, int start, int count);
+std::string mid(const std::string& text, int start, int count = 32767);
 std::string_view mid_view(std::string_view text, int start, int count);
 // Whole number of a short text (a month, a record number): its value
 // rounded to an integer, held within -32768..32767.

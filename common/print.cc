@@ -90,6 +90,12 @@ void print_line(const std::string& text) { print_items({text}); }
 
 void print_text(const std::string& text) { print_items({text, semicolon}); }
 
+void reset_print() {
+  output = Device::console;
+  column = 0;
+  printer_text.clear();
+}
+
 void set_output(Device device) {
   if (device == output) return;
   if (column > 0) line_end();

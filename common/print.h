@@ -53,5 +53,7 @@ void print_text(const std::string& text);
 // old device.
 void set_output(Device device);
 Device current_output();
+// Back to the start: the console, column 0, nothing gathered for the printer.
+void reset_print();
 // Column of the current line (shared by both devices, 0 after a line end).
 int output_column();

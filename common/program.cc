@@ -9,7 +9,8 @@
 #include "common/record_file.h"
 #include "platform/platform.h"
 
-void start_program(const std::string& program_name, FieldInputMode mode) {
+void start_program(const std::string& program_name, FieldInputMode mode, void (*reset_state)()) {
+  reset_state();
   platform::start(program_name);
   // A program stopped while writing (killed, the power gone) leaves its
   // temporary files, which the next start removes: here those of the
@@ -20,11 +21,11 @@ void start_program(const std::string& program_name, FieldInputMode mode) {
   start_books_lock();
 }
 
-int program_main(const std::string& program_name, FieldInputMode mode, void (*run)(),
-                 void (*report)(const RunTimeError&)) {
+int program_main(const std::string& program_name, FieldInputMode mode, void (*reset_state)(),
+                 void (*run)(), void (*report)(const RunTimeError&)) {
   try {
     try {
-      start_program(program_name, mode);
+      start_program(program_name, mode, reset_state);
       run();
       stop_program(0);
     } catch (const RunTimeError& error) {

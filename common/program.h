@@ -6,17 +6,20 @@
 #include "common/fatal.h"
 #include "common/library_state.h"
 
-// The whole of every program's main: starts the program under that name,
-// runs `run` (which ends the program itself), and gives every error that
+// The whole of every program's main: starts the program under that name
+// from its start values (start_program), runs `run` (which ends the program itself), and gives every error that
 // escapes it to `report`: a run-time error as it is, lack of memory as "OM",
 // any other exception as "UE".  Should the report itself fail, the terminal
 // is restored and the program ends with status 1 all the same.
-int program_main(const std::string& program_name, FieldInputMode mode, void (*run)(),
-                 void (*report)(const RunTimeError&) = fatal_error_handler);
+int program_main(const std::string& program_name, FieldInputMode mode, void (*reset_state)(),
+                 void (*run)(), void (*report)(const RunTimeError&) = fatal_error_handler);
 
 // First action of every program: starts the platform layer for that
 // program name and sets how read_field behaves in it.
-void start_program(const std::string& program_name, FieldInputMode mode);
+// `reset_state` puts the program's state and the library's back to their
+// start values; reset_library_state when the program has no state of its own.
+void start_program(const std::string& program_name, FieldInputMode mode,
+                   void (*reset_state)() = reset_library_state);
 
 // Closes all files and runs the program file (e.g. "ZQ-MENU.EXE"); does not
 // return.  A missing program file is the run-time error "CM".

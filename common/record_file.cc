@@ -310,6 +310,8 @@ void file_delete(int file_no) {
   platform::remove_file(path);
 }
 
+void forget_open_files() { files = {}; }
+
 void on_end_of_file(int file_no) { file(file_no).end_continuation = true; }
 
 void tidy_books(const std::string& books) {

@@ -44,6 +44,9 @@ void file_close(int file_no);
 // new ones.  The files must be in one directory.
 void file_close_together(std::initializer_list<int> file_nos);
 void file_close_all();
+// Forgets every open file without writing it: a fresh start for the state
+// reset (nothing of it reaches the disk).
+void forget_open_files();
 // Closes the file and erases it.
 void file_delete(int file_no);
 // From now on a read of that open file at its end of data throws EndOfData

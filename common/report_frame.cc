@@ -165,11 +165,11 @@ void new_page() {
 
 void return_to_menu() {
   set_output(Device::console);
-  if (report_style.remove_work_files) {
+  if (!report_style.work_files.empty()) {
     // The work files are only read by now; closing them first keeps them
     // from being written back.
     file_close_all();
-    for (const char* name : {"SORT1.$$$", "SORT2.$$$", "SORT3.$$$"}) {
+    for (const std::string& name : report_style.work_files) {
       if (auto path = platform::file_path(name)) std::remove(path->c_str());
     }
     read_one_key();
@@ -179,4 +179,11 @@ void return_to_menu() {
   }
   file_close_all();
   run_program("ZQ-MENU.EXE");
+}
+
+std::string amount_text(Decimal amount) { return format_picture(report_style.amount_picture, amount); }
+
+void blank_line() {
+  print_items({});
+  next_line();
 }

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/library_state.h"
 
@@ -40,7 +42,11 @@ struct ReportStyle {
   // return_to_menu: ZQ-POSTG reads and discards waiting keys; ZQ-GLSRT
   // removes its work files and waits for a key first.
   bool discard_waiting_keys = false;
-  bool remove_work_files = false;
+  // Files of the program's own that return_to_menu removes (ZQ-GLSRT's
+  // work files), after closing every file and before its key.
+  std::vector<std::string> work_files;
+  // The picture of amount_text: the report picture, or ZQ-GLSRT's ledger picture.
+  std::string_view amount_picture = report_picture;
 };
 
 inline ReportStyle report_style;
@@ -59,3 +65,8 @@ void new_page();
 void fill_page(bool counted);
 // The report program's end path: runs ZQ-MENU; never returns.
 [[noreturn]] void return_to_menu();
+
+// The amount in the report's picture (report_style.amount_picture).
+std::string amount_text(Decimal amount);
+// One empty line of the report, counted as a body line.
+void blank_line();

@@ -176,3 +176,7 @@ void check_cents() {
   const std::size_t after = length - position;
   if (after == 2 || after == length) entry_ok = 1;
 }
+
+bool is_yes(const std::string& answer) { return answer == "Y" || answer == "y"; }
+
+bool is_no(const std::string& answer) { return answer == "N" || answer == "n"; }

@@ -45,3 +45,7 @@ void check_number();
 // Sets `entry_ok` to 1 when `field_text` is not empty and has exactly two
 // characters after its first point, or no point at all.
 void check_cents();
+
+// The answers to a Y/N question: Y or y is yes, N or n is no.
+bool is_yes(const std::string& answer);
+bool is_no(const std::string& answer);

@@ -249,7 +249,6 @@ char* general_form(char* out, Decimal value, bool exponent_blank) {
   return std::copy(e_digits, static_cast<const char*>(e_buffer + sizeof e_buffer), out);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 }  // namespace
@@ -512,3 +511,12 @@ std::string format_picture(std::string_view picture, Decimal value) {
   }
   return out;
 }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+const Decimal& zero_threshold() {
+  static const Decimal threshold = parse_number("0.005");
+  return threshold;
+}
+
+bool is_zero_amount(Decimal amount) { return amount.abs() < zero_threshold(); }

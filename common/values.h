@@ -103,5 +103,13 @@ std::string format_picture(std::string_view picture, Decimal value);
 
 // The three pictures of the system.
 inline constexpr std::string_view menu_picture = "###,######.##";
+// True for the characters "0" to "9".
+bool is_digit(char c);
+
+// Reports treat an amount as zero when its absolute value is below the
+// zero threshold 0.005.
+const Decimal& zero_threshold();
+bool is_zero_amount(Decimal amount);
+
 inline constexpr std::string_view report_picture = "##,####,###.##";
 inline constexpr std::string_view ledger_picture = "###,###,###.##";

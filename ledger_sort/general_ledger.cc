@@ -18,17 +18,11 @@ namespace {
 
 const char* const master_markers[] = {"", "AT 180", "AT 200", "AT 220", "AT 240", "AT 260"};
 
-std::string amount_text(Decimal amount) { return format_picture(ledger_picture, amount); }
-
-void blank_line() {
-  print_items({});
-  next_line();
-}
-
 // One transaction: its date (MM/DD/YY) at `date_column` (the start of the
 // line for the left half), its amount at `debit_column` when above zero,
-// else ten columns further on.  The line is left open.
-void print_half(int date_column, int debit_column) {
+// else ten columns further on; the amount counts in `balance`.  The line is
+// left open.
+void print_half(int date_column, int debit_column, Decimal& balance) {
   step_marker = "AT 7100";
   Decimal amount = parse_number(mid(ledger_record, 11));
   std::string date = mid(ledger_record, 7, 2) + "/" + mid(ledger_record, 9, 2) + "/" +
@@ -39,7 +33,7 @@ void print_half(int date_column, int debit_column) {
   } else {
     print_items({tab(date_column), date, tab(amount_column), amount_text(amount), semicolon});
   }
-  running_balance += amount;
+  balance += amount;
   next_record();
   half_line_open = true;
 }
@@ -50,23 +44,25 @@ void end_half_line() {
   half_line_open = false;
 }
 
-// The transactions of the account in `master_code`, while `ledger_record`
-// holds its code, then "TOTAL".
-void print_transactions() {
+// The transactions of account `code`, while `ledger_record` holds that
+// code, each added to `balance`, then "TOTAL" and the balance.
+void print_transactions_of(const std::string& code, Decimal& balance) {
   step_marker = "AT 7000";
-  const std::string code = mid(master_code, 1, 4);
   do {
-    print_half(1, 10);
+    print_half(1, 10, balance);
     if (mid(ledger_record, 1, 4) != code) break;
-    print_half(40, 50);
+    print_half(40, 50, balance);
     end_half_line();
   } while (mid(ledger_record, 1, 4) == code);
   if (half_line_open) end_half_line();
   blank_line();
-  print_items({"TOTAL", tab(67), amount_text(running_balance)});
+  print_items({"TOTAL", tab(67), amount_text(balance)});
   next_line();
   blank_line();
 }
+
+// The transactions of the account in `master_code` from `running_balance`.
+void print_transactions() { print_transactions_of(mid(master_code, 1, 4), running_balance); }
 
 void print_beginning_balance() {
   step_marker = "AT 400";
@@ -76,7 +72,7 @@ void print_beginning_balance() {
 }
 
 void print_balance_line() {
-  if (running_balance.abs() < parse_number("0.005")) return;
+  if (is_zero_amount(running_balance)) return;
   print_items({"Balance ", account_text, tab(67), amount_text(running_balance)});
   next_line();
   blank_line();
@@ -85,16 +81,12 @@ void print_balance_line() {
 // Transactions for a code that lies before the master record's: listed from
 // a balance of 0 under "New Account ".
 void print_new_account() {
-  std::string kept_code = master_code;
-  Decimal kept_balance = running_balance;
-  running_balance = 0;
-  master_code = ledger_record;
+  const std::string code = mid(ledger_record, 1, 4);
+  Decimal balance = 0;
   blank_line();
-  print_line("New Account " + mid(ledger_record, 1, 4));
+  print_line("New Account " + code);
   next_line();
-  print_transactions();
-  master_code = kept_code;
-  running_balance = kept_balance;
+  print_transactions_of(code, balance);
 }
 
 void handle_account() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/entries.h"
 #include "common/fatal.h"
 #include "common/library_state.h"
 
@@ -35,35 +36,56 @@ inline constexpr int setup_file_no = 1;
 inline constexpr int transaction_file_no = 4;
 inline constexpr int master_file_no = 5;
 
-inline std::string step_marker;           // "AT 162" ...: the step under way
-inline int records_in_file = 0;           // written to the current work file
-inline int records_before = 0;            // written to the finished work files
-inline int work_file_no = 1;              // the work file being filled, 1..3
-inline std::vector<std::string> sort_table;  // one work file in memory, 1..1500
+// ---- The state, reset to these start values by reset_ledger_sort_state() ----
+struct LedgerSortState {
+  // ---- Sort records and work files ----
+  std::string step_marker;           // "AT 162" ...: the step under way
+  int records_in_file = 0;           // written to the current work file
+  int records_before = 0;            // written to the finished work files
+  int work_file_no = 1;              // the work file being filled, 1..3
+  std::vector<std::string> sort_table;  // one work file in memory, 1..1500
 
-// ---- The merge ----
-inline std::array<std::string, 4> merge_heads;  // next unread record of work files 1..3
-inline std::array<bool, 4> head_ended{};        // the run of work file k has ended
-inline int exhausted_inputs = 0;                // work files whose run has ended
-inline std::string ledger_record;               // last record delivered; "" = end of ledger
+  // ---- The merge ----
+  std::array<std::string, 4> merge_heads;  // next unread record of work files 1..3
+  std::array<bool, 4> head_ended{};        // the run of work file k has ended
+  int exhausted_inputs = 0;                // work files whose run has ended
+  std::string ledger_record;               // last record delivered; "" = end of ledger
 
-// ---- The questions ----
-inline int transaction_file_count = 0;
-inline std::vector<std::string> transaction_files;  // as typed, 1..count
-inline std::string master_name;                     // as typed, up to 14 characters
+  // ---- The questions ----
+  int transaction_file_count = 0;
+  std::vector<std::string> transaction_files;  // as typed, 1..count
+  std::string master_name;                     // as typed, up to 14 characters
+
+  // ---- The general ledger ----
+  std::string master_code;   // account code of the master record being handled
+  Decimal running_balance;   // master amount plus every transaction listed
+  std::string account_text;  // the chart entry printed after "Balance "
+  bool half_line_open = false;
+};
+inline LedgerSortState ledger_sort_state;
+// Puts this program's state and the library's back to their start values.
+void reset_ledger_sort_state();
+
+// The state under its names.
+inline auto& step_marker = ledger_sort_state.step_marker;
+inline auto& records_in_file = ledger_sort_state.records_in_file;
+inline auto& records_before = ledger_sort_state.records_before;
+inline auto& work_file_no = ledger_sort_state.work_file_no;
+inline auto& sort_table = ledger_sort_state.sort_table;
+inline auto& merge_heads = ledger_sort_state.merge_heads;
+inline auto& head_ended = ledger_sort_state.head_ended;
+inline auto& exhausted_inputs = ledger_sort_state.exhausted_inputs;
+inline auto& ledger_record = ledger_sort_state.ledger_record;
+inline auto& transaction_file_count = ledger_sort_state.transaction_file_count;
+inline auto& transaction_files = ledger_sort_state.transaction_files;
+inline auto& master_name = ledger_sort_state.master_name;
+inline auto& master_code = ledger_sort_state.master_code;
+inline auto& running_balance = ledger_sort_state.running_balance;
+inline auto& account_text = ledger_sort_state.account_text;
+inline auto& half_line_open = ledger_sort_state.half_line_open;
 
 // ---- The general ledger ----
-inline std::string master_code;   // account code of the master record being handled
-inline Decimal running_balance;   // master amount plus every transaction listed
-inline std::string account_text;  // the chart entry printed after "Balance "
-inline bool half_line_open = false;
 
-// The characters of `text` from 1-based position `start` on, at most
-// `length` of them; empty when `start` lies beyond the text.
-inline std::string mid(const std::string& text, int start, int length = 32767) {
-  if (start < 1 || start > static_cast<int>(text.size()) || length < 1) return "";
-  return text.substr(start - 1, length);
-}
 
 // ---- Work files (sort.cc) ----
 std::string work_file_name(int number);  // "SORT2.$$$"

@@ -28,7 +28,8 @@ void set_report_style() {
   report_style.continue_prompt_at_column_8 = true;
   report_style.title = TitleLayout::general_ledger;
   report_style.discard_waiting_keys = false;
-  report_style.remove_work_files = true;
+  report_style.work_files = {work_file_name(1), work_file_name(2), work_file_name(3)};
+  report_style.amount_picture = ledger_picture;
 }
 
 void load_company_heading() {
@@ -88,4 +89,9 @@ void ledger_sort_program() {
   sort_work_files();
   open_merge();
   general_ledger();
+}
+
+void reset_ledger_sort_state() {
+  reset_library_state();
+  ledger_sort_state = LedgerSortState{};
 }

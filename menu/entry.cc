@@ -23,8 +23,6 @@ constexpr int last_record_number = 999;  // the record header has 3 digits
 const std::string full_file_message =
     "TRANSACTION FILE FULL AT RECORD 999 - POST IT AND START A NEW ONE";
 
-bool is_yes(const std::string& answer) { return answer == "Y" || answer == "y"; }
-bool is_no(const std::string& answer) { return answer == "N" || answer == "n"; }
 
 // Shows a prompt text on row 16 after prepare_prompt and reads the answer.
 void ask(const std::string& text, int length) {
@@ -87,13 +85,6 @@ void ask_charge() {
   }
 }
 
-// The amount of a single charge: its characters from position 6 up to "*".
-std::string charge_amount(const std::string& charge) {
-  if (charge.size() < 5) return "";
-  std::string rest = charge.substr(5);
-  return rest.substr(0, rest.find('*'));
-}
-
 std::string picture(const std::string& amount) {
   return format_picture(amount_picture, parse_number(amount));
 }
@@ -109,7 +100,7 @@ void change_check_amount() {
 std::string check_charge_text() {
   if (split_count > 1) return "VARIOUS";
   if (one_line_split) return split_accounts[1] + " " + picture(split_amounts[1]);
-  return single_charge.substr(0, 4) + " " + picture(charge_amount(single_charge));
+  return single_charge.substr(0, 4) + " " + picture(split_amount(single_charge));
 }
 
 struct ReviewLine {

@@ -10,45 +10,80 @@
 #include "common/entries.h"
 #include "common/library_state.h"
 
-// ---- Parameters ----
-inline std::string entry_year;               // two digits, used in every entry date
-inline std::string checking_account = "100 ";  // account code checks are drawn on (a plain asset)
-inline bool new_master_exists = false;       // the new master file existed at start-up
+// ---- The state, reset to these start values by reset_menu_state() ----
+struct MenuState {
+  // ---- Parameters ----
+  std::string entry_year;               // two digits, used in every entry date
+  std::string checking_account = "100 ";  // account code checks are drawn on (a plain asset)
+  bool new_master_exists = false;       // the new master file existed at start-up
 
-// ---- The transaction being entered ----
-inline int menu_choice = 0;
-inline std::string entry_kind;       // "C" check, "D" deposit, "P" adjustment, "4" account list
-inline std::string amount_picture;   // "###,######.##", set at the top of each pass
-inline std::string pending_message;  // shown on row 0 by the next prompt, then emptied
-inline std::string check_no;
-inline std::string entry_date;       // MM/DD/YY
-inline std::string memorandum;
-inline std::string entry_amount;
-inline std::string single_charge;    // account code "=" amount "*"
-inline std::string record_text;      // the last record of the transaction file
-inline std::string current_account;  // account code accepted by the last ask_account
-inline int prompt_mode = 0;          // 0, 1 or 2 (prepare_prompt)
-inline int last_record = 0;          // last record of the transaction file, 0 = unknown
-inline int found_index = 0;          // index in its class table of the account found last
+  // ---- The transaction being entered ----
+  int menu_choice = 0;
+  std::string entry_kind;       // "C" check, "D" deposit, "P" adjustment, "4" account list
+  std::string amount_picture;   // "###,######.##", set at the top of each pass
+  std::string pending_message;  // shown on row 0 by the next prompt, then emptied
+  std::string check_no;
+  std::string entry_date;       // MM/DD/YY
+  std::string memorandum;
+  std::string entry_amount;
+  std::string single_charge;    // account code "=" amount "*"
+  std::string record_text;      // the last record of the transaction file
+  std::string current_account;  // account code accepted by the last ask_account
+  int prompt_mode = 0;          // 0, 1 or 2 (prepare_prompt)
+  int last_record = 0;          // last record of the transaction file, 0 = unknown
+  int found_index = 0;          // index in its class table of the account found last
 
-// ---- Split charges and the balance rule ----
-inline int split_count = 0;
-inline std::array<std::string, 11> split_accounts;  // lines 1..10
-inline std::array<std::string, 11> split_amounts;
-inline std::array<std::string, 11> splits;
-inline std::string saved_amount;
-inline Decimal sub_total;
-inline std::array<Decimal, 6> class_totals;  // classes 1..5
-inline Decimal imbalance;
-// A check whose split was left with one line: it is stored with the check
-// amount, as a single charge, and the balance rule demands that the line's
-// amount be the check amount.
-inline bool one_line_split = false;
+  // ---- Split charges and the balance rule ----
+  int split_count = 0;
+  std::array<std::string, 11> split_accounts;  // lines 1..10
+  std::array<std::string, 11> split_amounts;
+  std::array<std::string, 11> splits;
+  std::string saved_amount;
+  Decimal sub_total;
+  std::array<Decimal, 6> class_totals;  // classes 1..5
+  Decimal imbalance;
+  // A check whose split was left with one line: it is stored with the check
+  // amount, as a single charge, and the balance rule demands that the line's
+  // amount be the check amount.
+  bool one_line_split = false;
 
-// ---- Current balances ----
-// The chart tables and the current balances as the posting rules see them;
-// indexed anew at every load of the balances.
-inline EntryBooks current_books;
+  // ---- Current balances ----
+  // The chart tables and the current balances as the posting rules see them;
+  // indexed anew at every load of the balances.
+  EntryBooks current_books;
+};
+inline MenuState menu_state;
+// Puts this program's state and the library's back to their start values.
+void reset_menu_state();
+
+// The state under its names.
+inline auto& entry_year = menu_state.entry_year;
+inline auto& checking_account = menu_state.checking_account;
+inline auto& new_master_exists = menu_state.new_master_exists;
+inline auto& menu_choice = menu_state.menu_choice;
+inline auto& entry_kind = menu_state.entry_kind;
+inline auto& amount_picture = menu_state.amount_picture;
+inline auto& pending_message = menu_state.pending_message;
+inline auto& check_no = menu_state.check_no;
+inline auto& entry_date = menu_state.entry_date;
+inline auto& memorandum = menu_state.memorandum;
+inline auto& entry_amount = menu_state.entry_amount;
+inline auto& single_charge = menu_state.single_charge;
+inline auto& record_text = menu_state.record_text;
+inline auto& current_account = menu_state.current_account;
+inline auto& prompt_mode = menu_state.prompt_mode;
+inline auto& last_record = menu_state.last_record;
+inline auto& found_index = menu_state.found_index;
+inline auto& split_count = menu_state.split_count;
+inline auto& split_accounts = menu_state.split_accounts;
+inline auto& split_amounts = menu_state.split_amounts;
+inline auto& splits = menu_state.splits;
+inline auto& saved_amount = menu_state.saved_amount;
+inline auto& sub_total = menu_state.sub_total;
+inline auto& class_totals = menu_state.class_totals;
+inline auto& imbalance = menu_state.imbalance;
+inline auto& one_line_split = menu_state.one_line_split;
+inline auto& current_books = menu_state.current_books;
 
 // ---- Start-up, chaining and the end (start_up.cc) ----
 // The whole run after start_program: the title, the books, the main loop.
@@ -100,3 +135,6 @@ void edit_splits();
 void show_split_line(int k);
 void check_balance();
 void check_single_charge();
+// The amount text of a split or of the single charge: its characters from
+// position 6 up to "*".
+std::string split_amount(const std::string& split);

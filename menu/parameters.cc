@@ -6,12 +6,6 @@
 #include "common/screen.h"
 #include "menu/menu_state.h"
 
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 // Any two digits "00" to "99", so that books of any year can be kept.
 void ask_year() {
   for (;;) {

@@ -17,15 +17,6 @@
 
 namespace {
 
-bool is_yes(const std::string& answer) { return answer == "Y" || answer == "y"; }
-bool is_no(const std::string& answer) { return answer == "N" || answer == "n"; }
-
-// The amount text of a split: its characters from position 6 up to "*".
-std::string split_amount(const std::string& split) {
-  if (split.size() < 5) return "";
-  std::string rest = split.substr(5);
-  return rest.substr(0, rest.find('*'));
-}
 
 std::string split_text(const std::string& account, const std::string& amount) {
   return account + "=" + amount + "*";
@@ -291,4 +282,10 @@ void check_single_charge() {
     single_charge =
         single_charge.substr(0, 5) + number_text(-parse_number(split_amount(single_charge))) + "*";
   }
+}
+
+std::string split_amount(const std::string& split) {
+  if (split.size() < 5) return "";
+  std::string rest = split.substr(5);
+  return rest.substr(0, rest.find('*'));
 }

@@ -82,3 +82,8 @@ void menu_program() {
   start_up();
   main_loop();
 }
+
+void reset_menu_state() {
+  reset_library_state();
+  menu_state = MenuState{};
+}

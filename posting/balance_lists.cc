@@ -14,12 +14,6 @@
 
 namespace {
 
-// Reports treat an amount as zero when its absolute value is below 0.005.
-bool is_zero_amount(Decimal amount) {
-  static const Decimal half_cent = parse_number("0.005");
-  return amount.abs() < half_cent;
-}
-
 void account_line(const std::string& entry, Decimal amount) {
   print_items({account_code(entry), " ", mid(entry, 5, 30), tab(52),
                format_picture(report_picture, amount)});

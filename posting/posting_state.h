@@ -18,17 +18,11 @@ inline constexpr int chart_file_no = 2;
 inline constexpr int master_file_no = 3;       // master file, then the new master file
 inline constexpr int current_file_no = 4;      // the current-balances file written beside it
 
-// ---- Totals of the master file (load_master) ----
-inline Decimal revenue_total;  // every revenue amount placed in an account, all months
-inline Decimal expense_total;  // every expense amount placed in an account
-
 // ---- Reading the master file (master.cc) ----
 struct MasterRecord {
   std::string code;
   Decimal amount;
 };
-inline std::vector<MasterRecord> master_records;  // every record of the file, in order
-inline std::vector<Decimal> group_amounts;        // one group's amounts, positions 1..count
 // Where each group of the file lies in master_records: its first record and
 // one past its last.  Group 1-3: that class's balances; for revenue and
 // expenses one group per month.
@@ -37,30 +31,63 @@ struct GroupRange {
   std::size_t end = 0;
 };
 
-// ---- The transaction ledger ----
-// One 16-character sort key per transaction entry: year, month, day, the
-// kind and the four characters after it, record number, entry number.
-inline std::vector<std::string> entry_keys;  // entry_keys[0] is unused
-inline int entry_key_count = 0;
-inline std::string held_record;  // text of the record fetch_entry read last
-inline int held_record_no = 0;   // its number; 0 = no record held
+// ---- The state, reset to these start values by reset_posting_state() ----
+struct PostingState {
+  // ---- Totals of the master file (load_master) ----
+  Decimal revenue_total;  // every revenue amount placed in an account, all months
+  Decimal expense_total;  // every expense amount placed in an account
 
-// ---- Posting (post_entry.cc) ----
-// The chart tables as the posting rules see them, with the positions of the
-// accounts of each account code; indexed at the first entry.
-inline EntryBooks posting_books;
-inline bool code_positions_built = false;
+  // ---- Reading the master file (master.cc) ----
+  std::vector<MasterRecord> master_records;  // every record of the file, in order
+  std::vector<Decimal> group_amounts;        // one group's amounts, positions 1..count
 
-// ---- Balance lists ----
-inline std::vector<Decimal> ytd_revenue;  // per revenue account, months listed
-inline std::vector<Decimal> ytd_expense;  // per expense account, months listed
+  // ---- The transaction ledger ----
+  // One 16-character sort key per transaction entry: year, month, day, the
+  // kind and the four characters after it, record number, entry number.
+  std::vector<std::string> entry_keys;  // entry_keys[0] is unused
+  int entry_key_count = 0;
+  std::string held_record;  // text of the record fetch_entry read last
+  int held_record_no = 0;   // its number; 0 = no record held
+
+  // ---- Posting (post_entry.cc) ----
+  // The chart tables as the posting rules see them, with the positions of the
+  // accounts of each account code; indexed at the first entry.
+  EntryBooks posting_books;
+  bool code_positions_built = false;
+
+  // ---- Balance lists ----
+  std::vector<Decimal> ytd_revenue;  // per revenue account, months listed
+  std::vector<Decimal> ytd_expense;  // per expense account, months listed
+
+  // ---- The parts of one transaction entry (entry_text.cc) ----
+  // The ledger lists an entry and the posting run then posts the same entry:
+  // its parts are read once, for the entry last asked for.
+  std::string parsed_entry;  // the entry whose parts parsed_parts holds
+  EntryParts parsed_parts;
+  bool entry_parsed = false;
+};
+inline PostingState posting_state;
+// Puts this program's state and the library's back to their start values.
+void reset_posting_state();
+
+// The state under its names.
+inline auto& revenue_total = posting_state.revenue_total;
+inline auto& expense_total = posting_state.expense_total;
+inline auto& master_records = posting_state.master_records;
+inline auto& group_amounts = posting_state.group_amounts;
+inline auto& entry_keys = posting_state.entry_keys;
+inline auto& entry_key_count = posting_state.entry_key_count;
+inline auto& held_record = posting_state.held_record;
+inline auto& held_record_no = posting_state.held_record_no;
+inline auto& posting_books = posting_state.posting_books;
+inline auto& code_positions_built = posting_state.code_positions_built;
+inline auto& ytd_revenue = posting_state.ytd_revenue;
+inline auto& ytd_expense = posting_state.ytd_expense;
+inline auto& parsed_entry = posting_state.parsed_entry;
+inline auto& parsed_parts = posting_state.parsed_parts;
+inline auto& entry_parsed = posting_state.entry_parsed;
 
 // ---- The parts of one transaction entry (entry_text.cc) ----
-// The ledger lists an entry and the posting run then posts the same entry:
-// its parts are read once, for the entry last asked for.
-inline std::string parsed_entry;  // the entry whose parts parsed_parts holds
-inline EntryParts parsed_parts;
-inline bool entry_parsed = false;
 const EntryParts& entry_parts(const std::string& entry);
 
 // ---- Start-up (start_up.cc) ----

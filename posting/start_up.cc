@@ -55,3 +55,8 @@ void posting_program() {
   }
   posting_run();
 }
+
+void reset_posting_state() {
+  reset_library_state();
+  posting_state = PostingState{};
+}

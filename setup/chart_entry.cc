@@ -154,7 +154,7 @@ bool confirm(const std::string& value) {
   print_line(value + " CORRECT ? (Y/N)");
   field_max = 1;
   read_field();
-  const bool accepted = field_text == "Y" || field_text == "y";
+  const bool accepted = is_yes(field_text);
   locate(15, 0);
   print_line(blank_row);
   return accepted;

@@ -10,30 +10,50 @@
 
 #include "common/library_state.h"
 
-// ---- Company definition file ----
-// The company definition file is open as file 1 from the start (or from F1
-// after the start questions were left with ESC) until F1 writes it.
-inline bool company_file_open = false;
-
 // ---- The chart in memory ----
 // none: no chart was entered in this run (all counts 0);
 // incomplete: enter_chart was left with ESC part-way;
 // complete: enter_chart ran through all five classes.
 enum class ChartState { none, incomplete, complete };
-inline ChartState chart_state = ChartState::none;
 
-// Shown on row 0 by the next drawing of the set-up menu, then emptied.
-inline std::string menu_message;
+// ---- The state, reset to these start values by reset_setup_state() ----
+struct SetupState {
+  // ---- Company definition file ----
+  // The company definition file is open as file 1 from the start (or from F1
+  // after the start questions were left with ESC) until F1 writes it.
+  bool company_file_open = false;
 
-// ---- Chart entry working state (chart_entry.cc) ----
-inline int account_class = 1;         // class being entered, 1 to 5
-inline int class_base = 100;          // 100, 200, ... 500: numbers base to base + 99
-inline int previous_number = 99;      // last accepted number of the class
-inline std::string number_form;       // "NNNA" (assets) or "NNN"
-inline int account_index = 0;         // account i of the class
-inline int accounts_in_class = 0;     // the class's confirmed count
-inline bool retained_earnings_set = false;  // an equity account has type "R"
-inline std::string account_text;      // the account entry being built
+  // ---- The chart in memory ----
+  ChartState chart_state = ChartState::none;
+  // Shown on row 0 by the next drawing of the set-up menu, then emptied.
+  std::string menu_message;
+
+  // ---- Chart entry working state (chart_entry.cc) ----
+  int account_class = 1;         // class being entered, 1 to 5
+  int class_base = 100;          // 100, 200, ... 500: numbers base to base + 99
+  int previous_number = 99;      // last accepted number of the class
+  std::string number_form;       // "NNNA" (assets) or "NNN"
+  int account_index = 0;         // account i of the class
+  int accounts_in_class = 0;     // the class's confirmed count
+  bool retained_earnings_set = false;  // an equity account has type "R"
+  std::string account_text;      // the account entry being built
+};
+inline SetupState setup_state;
+// Puts this program's state and the library's back to their start values.
+void reset_setup_state();
+
+// The state under its names.
+inline auto& company_file_open = setup_state.company_file_open;
+inline auto& chart_state = setup_state.chart_state;
+inline auto& menu_message = setup_state.menu_message;
+inline auto& account_class = setup_state.account_class;
+inline auto& class_base = setup_state.class_base;
+inline auto& previous_number = setup_state.previous_number;
+inline auto& number_form = setup_state.number_form;
+inline auto& account_index = setup_state.account_index;
+inline auto& accounts_in_class = setup_state.accounts_in_class;
+inline auto& retained_earnings_set = setup_state.retained_earnings_set;
+inline auto& account_text = setup_state.account_text;
 
 // ---- Start-up (start_up.cc) ----
 // The whole run after start_program: the start questions, then the menu.

@@ -39,3 +39,8 @@ void setup_program() {
   }
   setup_menu_loop();
 }
+
+void reset_setup_state() {
+  reset_library_state();
+  setup_state = SetupState{};
+}

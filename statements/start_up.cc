@@ -55,3 +55,7 @@ void finish_statements() {
   return_to_menu();
 }
 
+void reset_statements_state() {
+  reset_library_state();
+  statements_state = StatementsState{};
+}

@@ -19,26 +19,47 @@ inline constexpr int master_file_no = 3;
 // Every amount of both statements is printed with this picture.
 inline constexpr std::string_view amount_picture = report_picture;
 
-// ---- Balance sheet totals ----
-inline Decimal group_total;
-inline Decimal total_assets;
-inline Decimal total_liabilities;
-inline Decimal total_equity;
-inline Decimal out_of_balance;
-
-// ---- Profit and loss ----
-inline Decimal year_total;      // one account's twelve months
-inline Decimal gross_income;    // printed revenue year totals
-inline Decimal total_expenses;  // printed expense year totals
-inline Decimal net_income;
-inline int retained_account = 0;  // equity position of the first type "R" account, 0 = none
-
 // ---- Start-up and end (start_up.cc) ----
 // The whole run after start_program: both statements, then the menu.
 [[noreturn]] void statements_program();
 
+// ---- The state, reset to these start values by reset_statements_state() ----
+struct StatementsState {
+  // ---- Balance sheet totals ----
+  Decimal group_total;
+  Decimal total_assets;
+  Decimal total_liabilities;
+  Decimal total_equity;
+  Decimal out_of_balance;
+
+  // ---- Profit and loss ----
+  Decimal year_total;      // one account's twelve months
+  Decimal gross_income;    // printed revenue year totals
+  Decimal total_expenses;  // printed expense year totals
+  Decimal net_income;
+  int retained_account = 0;  // equity position of the first type "R" account, 0 = none
+
+  // ---- The master file (statement_master.cc) ----
+  int master_record_number = 0;  // master records read so far
+};
+inline StatementsState statements_state;
+// Puts this program's state and the library's back to their start values.
+void reset_statements_state();
+
+// The state under its names.
+inline auto& group_total = statements_state.group_total;
+inline auto& total_assets = statements_state.total_assets;
+inline auto& total_liabilities = statements_state.total_liabilities;
+inline auto& total_equity = statements_state.total_equity;
+inline auto& out_of_balance = statements_state.out_of_balance;
+inline auto& year_total = statements_state.year_total;
+inline auto& gross_income = statements_state.gross_income;
+inline auto& total_expenses = statements_state.total_expenses;
+inline auto& net_income = statements_state.net_income;
+inline auto& retained_account = statements_state.retained_account;
+inline auto& master_record_number = statements_state.master_record_number;
+
 // ---- The master file (statement_master.cc) ----
-inline int master_record_number = 0;  // master records read so far
 // Reads the master file into the amount tables, record by record in chart
 // order.  A record whose account code is not the chart's account at that
 // place ends the program with a message naming that account.
@@ -51,13 +72,7 @@ void profit_and_loss();
 [[noreturn]] void finish_statements();
 
 // ---- Shared by both statements (statement_lines.cc) ----
-// The zero threshold 0.005: an amount counts as zero when its absolute
-// value is below it.
-const Decimal& zero_threshold();
-bool is_zero_amount(Decimal amount);
-// The amount in the statements' picture.
-std::string amount_text(Decimal amount);
+// The zero test, the amount in the statements' picture (amount_text) and the
+// counted blank line (blank_line) are the library's (values.h, report_frame.h).
 // A line of "=" as long as the amount picture, at column 60.
 void print_double_rule();
-// One empty line of the report, counted as a body line.
-void blank_line();

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/library_state.h"
 #include "platform/platform.h"
 
 namespace test_support {
@@ -28,11 +29,13 @@ inline void write_file(const std::filesystem::path& path, const std::string& dat
   out << data;
 }
 
-// Runs each test in a fresh temporary directory.
+// Runs each test in a fresh temporary directory, from the start values of
+// the state (the library's, or a program's and the library's).
 struct TemporaryBooks {
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::path dir;
-  TemporaryBooks() {
+  explicit TemporaryBooks(void (*reset_state)() = reset_library_state) {
+    reset_state();
     char pattern[] = "/tmp/zq-unit-XXXXXX";
     dir = mkdtemp(pattern);
     std::filesystem::current_path(dir);
