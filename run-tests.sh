@@ -33,6 +33,6 @@ if [ "${ZQ_SKIP_SANITIZE:-}" != 1 ]; then
   echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
   # A fault found ends the program with status 86, which no case expects.
   ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=86:print_stacktrace=1 \
-    LSAN_OPTIONS="suppressions=$here/tests/sanitize/lsan.supp" \
+    LSAN_OPTIONS="suppressions=$here/tests/sanitize/lsan.supp:print_suppressions=0" \
     suite "$here/build-sanitize" -DZQ_SANITIZE=ON
 fi

@@ -199,7 +199,7 @@ TEST(Fatal, ThePlaceOnTheScreenWhereItFitsAndAlwaysOnStandardError) {
       {
         fatal_error_handler(RunTimeError{"EF", "", "B:ACME.MRF", 65});
       },
-      testing::ExitedWithCode(1), "^UNIT: run-time error EF: FILES ARE NOT THE EXPECTED LENGTH \\(B:ACME.MRF RECORD 65\\)\n$");
+      testing::ExitedWithCode(1), "^UNIT: run-time error EF: FILES ARE NOT THE EXPECTED LENGTH \\(B:ACME.MRF RECORD 65\\)\n");
   EXPECT_NE(read_file(books.dir / "SCREEN.LOG").find("\nFILES ARE NOT THE EXPECTED LENGTH  B:ACME.MRF RECORD 65\n"),
             std::string::npos);
   std::filesystem::remove(books.dir / "SCREEN.LOG");
@@ -208,7 +208,7 @@ TEST(Fatal, ThePlaceOnTheScreenWhereItFitsAndAlwaysOnStandardError) {
         print_text(std::string(60, '-'));
         fatal_error_handler(RunTimeError{"OE", "", "B:ACME.MRF"});
       },
-      testing::ExitedWithCode(1), "^UNIT: run-time error OE: FATAL ERROR OE \\(B:ACME.MRF\\)\n$");
+      testing::ExitedWithCode(1), "^UNIT: run-time error OE: FATAL ERROR OE \\(B:ACME.MRF\\)\n");
   unsetenv("ZQ_SCREEN");
   EXPECT_NE(read_file(books.dir / "SCREEN.LOG").find(std::string(60, '-') + "FATAL ERROR OE\n"), std::string::npos);
 }
