@@ -241,7 +241,8 @@ def main():
                          COMPANY, "MARCH 31, 1985"))
 
     # A damaged master file whose record for the last expense account has an
-    # empty account code, read after the last ledger record.
+    # empty account code: it is not the master file of this chart, and the
+    # user gives up with ESC before anything is printed.
     small_case("master_empty_code", {})
     records = master_records_of(CHART, BALANCES, MONTHS)
     records[-1] = ("", Decimal(5))
@@ -249,8 +250,7 @@ def main():
     later = [[e[:4], Decimal(0)] for _ in range(11) for entries in CHART[3:] for e in entries]
     write(os.path.join(HERE, "master_empty_code", "before", "START.MRF"),
           sequential_file(rest + later))
-    write(os.path.join(HERE, "master_empty_code", "printer"),
-          general_ledger(CHART, records, [], COMPANY, REPORT_DATE))
+    write(os.path.join(HERE, "master_empty_code", "printer"), b"")
     folder = os.path.join(HERE, "first_page_work_files")
     write(os.path.join(folder, "after", "SORT1.$$$"),
           work_file(sorted(gathered(SMALL_FILES)), True))
