@@ -10,56 +10,10 @@ the transaction file is checked against what was meant to be written.
 
 from decimal import Decimal, ROUND_HALF_UP
 import os
+import sys
 
-CRLF = b"\r\n"
-
-
-# ---- Record syntax ----
-
-def general_form(value):
-    """A number item in a record file (amounts of this project have at most
-    two decimals and fewer than 12 significant digits)."""
-    value = Decimal(value)
-    if value == 0:
-        return "0"
-    if abs(value) < Decimal("0.01"):
-        sign, digits, exponent = value.normalize().as_tuple()
-        digits = "".join(map(str, digits))
-        power = len(digits) + exponent - 1
-        mantissa = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
-        return ("-" if sign else "") + mantissa + "E-%02d" % -power
-    text = format(value.normalize(), "f")
-    if "." in text:
-        text = text.rstrip("0").rstrip(".")
-    return text
-
-
-def item(value):
-    if isinstance(value, str):
-        assert '"' not in value
-        return '"' + value + '"'
-    if isinstance(value, int):
-        return str(value)
-    return general_form(value)
-
-
-def end_of_data(data):
-    """The data end with code 26, filling out the last block of 128 bytes."""
-    return data + b"\x1a" * ((-len(data)) % 128)
-
-
-def sequential_file(records):
-    data = b"".join((",".join(item(v) for v in r)).encode("latin-1") + CRLF for r in records)
-    return end_of_data(data)
-
-
-def fixed_file(records, length):
-    data = b""
-    for r in records:
-        text = ",".join(item(v) for v in r).encode("latin-1")
-        assert len(text) <= length - 2
-        data += text + b" " * (length - 2 - len(text)) + CRLF
-    return end_of_data(data)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from records import CRLF, end_of_data, fixed_file, general_form, item, sequential_file  # noqa: E402,F401
 
 
 # ---- Transaction entries (the transaction file, record length 255) ----

@@ -7,47 +7,15 @@ make_cases.py; this module only turns them into bytes."""
 
 from decimal import Decimal
 import os
+import sys
 
-EOD = b"\x1a"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from records import END_OF_DATA as EOD, end_of_data, general_form, item  # noqa: E402,F401
+from records import fixed_file as fixed, sequential_file as sequential  # noqa: E402,F401
 
-
-def blocks(data: bytes) -> bytes:
-    """The data end with code 26, which fills out the last 128-byte block."""
-    data += EOD
-    if len(data) % 128:
-        data += EOD * (128 - len(data) % 128)
-    return data
-
-
-def number(value) -> str:
-    """General number form of a record file (values of these books need no
-    exponent notation)."""
-    d = Decimal(str(value))
-    if d == 0:
-        return "0"
-    text = format(d.normalize(), "f")
-    if "." in text:
-        text = text.rstrip("0").rstrip(".")
-    return text
-
-
-def item(value) -> str:
-    if isinstance(value, str):
-        return '"' + value + '"'
-    return number(value)
-
-
-def sequential(records) -> bytes:
-    return blocks("".join(",".join(item(v) for v in r) + "\r\n" for r in records).encode("latin-1"))
-
-
-def fixed(records, length) -> bytes:
-    out = ""
-    for r in records:
-        line = ",".join(item(v) for v in r)
-        assert len(line) <= length - 2, line
-        out += line + " " * (length - 2 - len(line)) + "\r\n"
-    return blocks(out.encode("latin-1"))
+# The names these books have always used for the data's end and the number form.
+blocks = end_of_data
+number = general_form
 
 
 def run_parameters(drive, name, date, mode) -> bytes:

@@ -15,54 +15,14 @@ import sys
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
 import case_books  # noqa: E402
+from records import fixed_file, general_form, item  # noqa: E402,F401
+from records import end_of_data as blocks, sequential_file as sequential  # noqa: E402,F401
 
 HERE = Path(__file__).resolve().parent
 
 
-def blocks(data: bytes) -> bytes:
-    if len(data) % 128:
-        data += b"\x1a" * (128 - len(data) % 128)
-    return data
-
-
-def item(value) -> str:
-    if isinstance(value, str):
-        return '"' + value + '"'
-    return general_form(Decimal(value))
-
-
-def general_form(value: Decimal) -> str:
-    """The system's general number form for record files (12 digits)."""
-    if value == 0:
-        return "0"
-    value = +value.normalize()
-    sign = "-" if value < 0 else ""
-    value = abs(value)
-    if Decimal("0.01") <= value < Decimal("1E12"):
-        text = format(value, "f")
-        if "." in text:
-            text = text.rstrip("0").rstrip(".")
-        return sign + text
-    digits, exponent = value.as_tuple().digits, value.adjusted()
-    mantissa = "".join(map(str, digits)).rstrip("0") or "0"
-    if len(mantissa) > 1:
-        mantissa = mantissa[0] + "." + mantissa[1:]
-    exp_sign = "-" if exponent < 0 else ""
-    return f"{sign}{mantissa}E{exp_sign}{abs(exponent):02d}"
-
-
-def sequential(records) -> bytes:
-    lines = [",".join(item(v) for v in rec) + "\r\n" for rec in records]
-    return blocks("".join(lines).encode("latin-1"))
-
-
 def fixed(records, length=254) -> bytes:
-    out = ""
-    for rec in records:
-        text = ",".join(item(v) for v in rec)
-        assert len(text) <= length - 2
-        out += text.ljust(length - 2) + "\r\n"
-    return blocks(out.encode("latin-1"))
+    return fixed_file(records, length)
 
 
 # The cases whose before/ folders were written (see case_books.share).
