@@ -20,7 +20,10 @@
 // "SET UP" entry, which the balance rule does not judge, an amount of its
 // own saved by earlier versions, a split to an account not in the chart)
 // gets one more posting on "Equity:Unbalanced Entries" with the difference.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -499,6 +502,13 @@ void Export::write_csv() const {
   }
 }
 
+// When a file of the books was last changed; 0 when unknown.
+std::time_t modified(const std::string& name) {
+  const std::optional<std::string> path = platform::file_path(name);
+  struct stat s {};
+  return path && ::stat(path->c_str(), &s) == 0 ? s.st_mtime : 0;
+}
+
 // Empty balances beside the chart's, for reading off one posting at a time.
 struct ScratchBalances {
   std::array<std::vector<Decimal>, 6> balances;
@@ -545,6 +555,10 @@ int export_command(const std::vector<std::string>& arguments) {
   if (x.transaction_names.empty()) {
     if (file_size(accounting_name(".TRF")) > 0) x.transaction_names.push_back(accounting_name(".TRF"));
     else message("the books have no transaction file " + accounting_name(".TRF") + ": only the opening balances are exported");
+    if (!x.transaction_names.empty() && modified(accounting_name(".TRF")) < modified(x.master_name)) {
+      message("the transaction file " + accounting_name(".TRF") + " is older than the master file " + x.master_name +
+              ": if it has been posted already, its entries are counted twice in this export");
+    }
   }
   std::vector<StoredEntry> entries;
   for (const std::string& name : x.transaction_names) {

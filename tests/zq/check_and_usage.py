@@ -374,6 +374,16 @@ def usage_cases(bin_dir, work):
                                       stderr=subprocess.PIPE)
             if done.returncode != 1 or b"could not be written" not in done.stderr:
                 fail("zq %s > /dev/full: %d %r" % (" ".join(arguments), done.returncode, done.stderr))
+    # After the renames were forgotten: the export says the entries may be counted twice.
+    stale = os.path.join(work, "stale")
+    sound_books(stale)
+    master_newer(stale)
+    code, out, err = zq(bin_dir, stale, "export")
+    if code != 0 or "older than the master file" not in err:
+        fail("zq export of a transaction file older than the master file: %d %r" % (code, err))
+    code, out, err = zq(bin_dir, folder, "export")
+    if code != 0 or err:
+        fail("zq export of sound books: %d %r" % (code, err))
     if listing(folder) != before:
         fail("zq changed the books: %r -> %r" % (before, listing(folder)))
 
