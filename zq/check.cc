@@ -139,6 +139,22 @@ bool is_number(const std::string& text) {
   return at == text.size();
 }
 
+// An amount as the entry screens take it: digits, a sign in front only,
+// points anywhere ("+5", ".50", "1..5" and a sign alone all pass the
+// screens' number test), or a number in the general form.  The programs
+// read its value up to the first character that does not fit.
+bool is_amount(const std::string& text) {
+  if (text.empty()) return false;
+  if (is_number(text)) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if ((c >= '0' && c <= '9') || c == '.') continue;
+    if ((c == '-' || c == '+') && i == 0) continue;
+    return false;
+  }
+  return true;
+}
+
 int full_year(int two_digits) { return two_digits >= 50 ? 1900 + two_digits : 2000 + two_digits; }
 
 int days_in_month(int year, int month) {
@@ -517,7 +533,7 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
     error(place, "its fields (memorandum, amount, splits, each ended by *) are not complete" + what_to_do);
     return;
   }
-  if (!is_number(fields[2])) {
+  if (!is_amount(fields[2])) {
     error(place, "its amount \"" + fields[2] + "\" is not a number" + what_to_do);
     return;
   }
@@ -559,7 +575,7 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
   for (std::size_t k = 3; k + 2 < fields.size(); ++k) {
     const std::string& split = fields[k];
     ++split_count;
-    if (split.size() < 6 || split[4] != '=' || !is_number(split.substr(5))) {
+    if (split.size() < 6 || split[4] != '=' || !is_amount(split.substr(5))) {
       error(place, "split " + std::to_string(split_count) + " \"" + split +
                        "\" is not an account code, = and an amount" + what_to_do);
       splits_good = false;

@@ -216,6 +216,12 @@ CASES = [
     ("deposit with an amount of its own", with_entry(("02/09/85", "D", "", "OLD", "20.00",
                                                       [("100 ", "50.00"), ("400 ", "30.00")])), 0,
      ["ACME.TRF record 1 entry 2 (02/09/85 OLD): warning", "amount of its own (20.00)"]),
+    # Amounts as the entry screens take them: a sign in front, points anywhere.
+    ("amounts as typed", trf([b.entry_body("02/10/85", "D", "", "TYPED", "0", [("100 ", "+5"), ("400 ", "5.")]),
+                              b.entry_body("02/11/85", "C", "77~100 ", "TYPED", ".50", [("500 ", "0.5")])]), 0,
+     ["zq check: books ACME: 2 entries and 11 accounts checked in 5 files: 0 errors, 0 warnings"]),
+    ("amount not a number", change("ACME.TRF", b"*450.00*500 =", b"*45O.00*500 ="), 1,
+     ["ACME.TRF record 1 entry 1: error", "its amount \"45O.00\" is not a number"]),
     ("check drawn on the second of one number", change("ACME.TRF", b"1003~100 ", b"1003~150A"), 0,
      ["ACME.TRF record 2 entry 2: warning", "takes its amount from account 150,"]),
     ("transaction file older than the master file", master_newer, 0,
@@ -251,7 +257,7 @@ def check_cases(bin_dir, work):
         if not lines or not lines[0].startswith("zq check: books ACME: "):
             fail("%s: the summary does not come first: %r" % (name, out))
             continue
-        if not any(all(t in line for t in texts) for line in lines[1:]):
+        if not any(all(t in line for t in texts) for line in lines):
             fail("%s: no line holds %r:\n%s" % (name, texts, out))
             continue
         kind = "error" if status else "warning"
