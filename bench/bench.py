@@ -47,8 +47,8 @@ from decimal import Decimal
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "cases", "posting"))
-import books as b  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+import records as b  # noqa: E402  (the record writers of the case generators)
 
 CLASS_TYPES = {1: "C", 2: "S", 3: " "}
 GENERAL_LEDGER_RECORDS = 4496
@@ -231,20 +231,20 @@ def make_books(folder, rng):
     gl_entries = general_ledger_entries(rng, chart, GENERAL_LEDGER_RECORDS)
     check_entries = make_entries(rng, chart, 998)  # room left for one more check
     b.write(folder, "ZQ-.DEF", b.run_parameters("A:", "BENCH", "12/31/85", 1))
-    b.write(folder, "BENCH.DEF", b.company("BENCH COMPANY", "1 LONG ROAD", "SOMEWHERE", "ST", "12345"))
-    b.write(folder, "BENCH.ACT", b.chart(*chart))
-    b.write(folder, "BENCH.MRF", b.master(chart, balances, months))
+    b.write(folder, "BENCH.DEF", b.company_file("BENCH COMPANY", "1 LONG ROAD", "SOMEWHERE", "ST", "12345"))
+    b.write(folder, "BENCH.ACT", b.chart_file(chart))
+    b.write(folder, "BENCH.MRF", b.master_file(chart, balances, months))
     b.write(folder, "BENCH.TRF", b.transaction_file([e[5] for e in entries]))
     b.write(folder, GL_FILE, b.transaction_file([e[5] for e in gl_entries]))
     b.write(folder, "CHECK.TRF", b.transaction_file([e[5] for e in check_entries]))
     with open(os.path.join(folder, "..", "bench.ledger"), "w") as f:
         f.write(journal(chart, balances, entries))
     # What each job must give.
-    posted = b.master(chart, *post_independently(chart, balances, months, entries))
+    posted = b.master_file(chart, *post_independently(chart, balances, months, entries))
     check = ("01/15/85", "C", "1234~100 ", "450.00", [("510 ", "450.00")], "")
     # ZQ-MENU's current balances are the master file with every entry of the
     # transaction file.
-    with_check = b.master(chart, *post_independently(chart, balances, months, check_entries + [check]))
+    with_check = b.master_file(chart, *post_independently(chart, balances, months, check_entries + [check]))
     expected = {
         "posted": posted,
         "master": posted,

@@ -13,7 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-from records import CRLF, end_of_data, fixed_file, general_form, item, sequential_file  # noqa: E402,F401
+import records as rf  # noqa: E402
+from records import CRLF, fixed_file, sequential_file  # noqa: E402,F401
 
 
 # ---- Transaction entries (the transaction file, record length 255) ----
@@ -53,52 +54,33 @@ class Entry:
 def transaction_records(entries):
     """Packs the entries into records of at most 250 characters, each entry
     with its record number, entry number and length in front."""
-    records, text, number = [], "", 0
-    for e in entries:
-        body = e.body()
-        length = 8 + len(body)
-        if len(text) + length > 250 or not records:
-            records.append("")
-            text, number = "", 0
-        number += 1
-        text += "%03d%02d%03d" % (len(records), number, length) + body
-        records[-1] = text
-    return records
+    return rf.transaction_records([e.body() for e in entries])
 
 
 def transaction_file(entries):
-    return fixed_file([[r] for r in transaction_records(entries)], 255)
+    return rf.transaction_file([e.body() for e in entries])
 
 
 # ---- The other books ----
 
 def run_parameters(drive, name, report_date, mode=2):
-    return fixed_file([[drive, name, report_date, mode]], 254)
+    return rf.run_parameters(drive, name, report_date, mode)
 
 
 def company_file(name, address, city, state, zip_code):
-    return fixed_file([[name, address, city, state, zip_code]], 254)
+    return rf.company_file(name, address, city, state, zip_code)
 
 
 def chart_file(classes):
-    records = []
-    for entries in classes:
-        records.append([len(entries)])
-        records += [[e] for e in entries]
-    return sequential_file(records)
+    return rf.chart_file(classes)
 
 
 def master_file(classes, balances, month_amounts):
     """balances: code -> amount for classes 1-3; month_amounts: code -> list
     of 12 amounts for classes 4-5 (missing codes are zero)."""
-    records = []
-    for entries in classes[:3]:
-        records += [[e[:4], Decimal(balances.get(e[:4], 0))] for e in entries]
-    for month in range(12):
-        for entries in classes[3:]:
-            records += [[e[:4], Decimal(month_amounts.get(e[:4], [0] * 12)[month])]
-                        for e in entries]
-    return sequential_file(records)
+    months = {(code, month + 1): amounts[month]
+              for code, amounts in month_amounts.items() for month in range(12)}
+    return rf.master_file(classes, balances, months)
 
 
 def work_file(records, sorted_run):

@@ -3,7 +3,7 @@
 before/ folder: the run-parameter file ZQ-.DEF, the company definition file
 (.DEF), the chart file (.ACT) and the master file (.MRF), in the record
 syntax the system writes (CR LF, fixed records padded with blanks, code 26
-filling out the last 128-byte block).
+filling out the last 128-byte block), through tests/e2e/records.py.
 
 Run it from this folder after changing the books; the expected outputs of
 the cases are then checked again by hand.
@@ -15,14 +15,13 @@ import sys
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
 import case_books  # noqa: E402
-from records import fixed_file, general_form, item  # noqa: E402,F401
-from records import end_of_data as blocks, sequential_file as sequential  # noqa: E402,F401
+from records import RUN_PARAMETERS_LENGTH, fixed_file, sequential_file as sequential  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 
 
-def fixed(records, length=254) -> bytes:
-    return fixed_file(records, length)
+def fixed(rows, length=RUN_PARAMETERS_LENGTH) -> bytes:
+    return fixed_file(rows, length)
 
 
 # The cases whose before/ folders were written (see case_books.share).
