@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every generator of expected results still writes exactly the committed
-# files: each program's case folder is copied (with the shared books and the
+# Every generator of case books and expected results (cases/<program>/make_*.py)
+# still writes exactly the committed files: each program's case folder is copied (with the shared books and the
 # generators' own modules beside it), its generator is run on the copy, and
 # the copy must not differ from the committed files in any byte.
 set -euo pipefail
@@ -8,9 +8,18 @@ e2e="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d /tmp/zq-generators-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 status=0
-for generator in ledger_sort/make_books.py posting/make_cases.py statements/make_books.py; do
+# The generators are the make_*.py of the program folders (cases/<program>/).
+generators=()
+for path in "$e2e"/cases/*/make_*.py; do
+  [ -f "$path" ] && generators+=("${path#"$e2e/cases/"}")
+done
+if [ ${#generators[@]} -eq 0 ]; then
+  echo "FAIL: no generator found under $e2e/cases"
+  exit 1
+fi
+for generator in "${generators[@]}"; do
   folder="$(dirname "$generator")"
-  [ -f "$e2e/cases/$generator" ] || continue
+  echo "$generator"
   rm -rf "$work/copy"
   mkdir -p "$work/copy/cases"
   cp "$e2e"/*.py "$work/copy/" 2>/dev/null || true
