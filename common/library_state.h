@@ -73,6 +73,9 @@ struct LibraryState {
   int line_count = 0;
   int page_number = 1;
   std::string page_title;
+  // The date of the balance lists' page title in place of report_date, when
+  // not empty (ZQ-POSTG's monthly lists: "MONTH 3").
+  std::string page_date;
 };
 inline LibraryState library_state;
 // Puts the variables above, the report frame's style and the file-level state of the library and the platform layer back to their start values (the books lock stays as it is).
@@ -117,3 +120,4 @@ inline auto& continuous_forms = library_state.continuous_forms;
 inline auto& line_count = library_state.line_count;
 inline auto& page_number = library_state.page_number;
 inline auto& page_title = library_state.page_title;
+inline auto& page_date = library_state.page_date;

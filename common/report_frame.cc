@@ -42,7 +42,8 @@ void title_lines() {
       count_line();
       break;
     case TitleLayout::balance_lists:
-      print_items({tab(12), page_title + report_date + std::string(20, ' ') + "PAGE ", page_number});
+      print_items({tab(12), page_title + (page_date.empty() ? report_date : page_date) + std::string(20, ' ') + "PAGE ",
+                   page_number});
       count_line();
       print_line(" ");
       count_line();

@@ -46,7 +46,8 @@ void list_class_balances(int account_class, const std::string& title) {
   fill_page(true);
 }
 
-// One list per month whose amounts do not add up to zero; each listed
+// One list per month whose amounts do not add up to zero, its pages titled
+// with the month (page_date) instead of the report date; each listed
 // amount is added to the account's year-to-date figure.
 void list_months(int account_class, const std::string& title, std::vector<Decimal>& ytd) {
   const std::vector<std::string>& accounts = class_accounts(account_class);
@@ -59,7 +60,7 @@ void list_months(int account_class, const std::string& title, std::vector<Decima
     if (is_zero_amount(month_total)) continue;
     page_title = title;
     line_count = 0;
-    report_date = "MONTH " + number_text(month);
+    page_date = "MONTH " + number_text(month);
     new_page();
     for (int i = 1; i <= count; ++i) {
       const Decimal amount = amounts[i][month];
@@ -97,7 +98,6 @@ void list_balances() {
   fill_page(true);
   ytd_revenue.assign(revenue_count + 1, Decimal(0));
   ytd_expense.assign(expense_count + 1, Decimal(0));
-  const std::string saved_date = report_date;
   page_number = 1;
 
   list_class_balances(1, "LIST OF ASSETS AS OF ");
@@ -105,13 +105,13 @@ void list_balances() {
   list_class_balances(3, "LIST OF EQUITY AS OF ");
 
   list_months(4, "LIST OF REVENUE FOR ", ytd_revenue);
-  report_date = saved_date;
+  page_date.clear();
   start_list("SUMMARY OF REVENUE TO ");
   total_lines(summary_lines(4, ytd_revenue));
   fill_page(true);
 
   list_months(5, "LIST OF EXPENSES FOR ", ytd_expense);
-  report_date = saved_date;
+  page_date.clear();
   start_list("SUMMARY OF EXPENSES TO ");
   const Decimal expense_sum = summary_lines(5, ytd_expense);
   print_line(" ");

@@ -48,6 +48,7 @@ void set_transaction(const RuleCase& c) {
 }
 
 TEST(BalanceRule, AcceptsRefusesAndShowsWhatIsStillToPlace) {
+  reset_menu_state();
   const RuleCase cases[] = {
       {"deposit of two lines", "D", "SALES", "", false, {{"100 ", "200.00"}, {"400 ", "200.00"}}, "", true, "", "0", ""},
       {"check split in two", "C", "SUPPLY", "300.00", false, {{"510 ", "200.00"}, {"520 ", "100.00"}}, "", true, "",
@@ -108,6 +109,7 @@ TEST(BalanceRule, AcceptsRefusesAndShowsWhatIsStillToPlace) {
 }
 
 TEST(EntryDates, DaysOfEachMonth) {
+  reset_menu_state();
   const int days[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   for (const char* year : {"85", "83", "99"}) {
     entry_year = year;
@@ -135,6 +137,7 @@ void use_assets(const std::vector<std::string>& assets) {
 }
 
 TEST(CheckingAccount, DefaultOfTheChart) {
+  reset_menu_state();
   const ChartCase cases[] = {
       {"account 100", {"100 CCHECKING", "110 CPETTY CASH"}, "100 "},
       {"account 100 after others", {"110 CPETTY CASH", "100 CCHECKING"}, "100 "},
@@ -154,6 +157,7 @@ TEST(CheckingAccount, DefaultOfTheChart) {
 }
 
 TEST(CheckingAccount, OnlyPlainAssetsOfTheChart) {
+  reset_menu_state();
   use_assets({"101 CBANK", "150 FEQUIPMENT", "150AFACCUM DEPRECIATION"});
   const std::pair<const char*, bool> cases[] = {
       {"101 ", true}, {"150 ", true}, {"150A", false}, {"100 ", false}, {"200 ", false},
@@ -163,6 +167,7 @@ TEST(CheckingAccount, OnlyPlainAssetsOfTheChart) {
 }
 
 TEST(AccountLookup, CodesAndDescriptions) {
+  reset_menu_state();
   use_assets({"100 CCHECKING ACCOUNT", "150 FOFFICE EQUIPMENT", "150AFACCUM DEPRECIATION"});
   for (int c = 2; c <= 4; ++c) {
     class_count(c) = 0;
