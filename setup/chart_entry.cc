@@ -31,8 +31,6 @@ void show_message(const std::string& message) {
   print_line(message);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The class's number of accounts, 1 to 99, confirmed.
 int ask_account_count() {
   for (;;) {
@@ -46,32 +44,6 @@ int ask_account_count() {
   }
 }
 
-// Checks an account number answer.  Returns the message for a refused
-// answer, or "" with `number` set to the 4-character number and contra mark.
-std::string check_account_number(std::string answer, std::string& number) {
-  const std::string bad_format = "BAD FORMAT" + std::string(39, ' ');
-  if (parse_number(answer).is_zero()) return bad_format;
-  const Decimal leading = parse_number(answer.substr(0, 3));
-  if (leading < class_base || leading > class_base + 99) {
-    return "ACCT MUST BE " + number_text(class_base) + " TO " + number_text(class_base + 99) +
-           std::string(9, ' ');
-  }
-  if (answer.size() < 4) {
-    answer += ' ';
-  } else {
-    answer = to_upper(answer);
-    if (answer[3] != ' ' && answer[3] != 'A') return bad_format;
-  }
-  // The account number is three digits: a number such as 1E2 reads as 100
-  // but would give the account a code that no account number matches.
-  if (!is_digit(answer[0]) || !is_digit(answer[1]) || !is_digit(answer[2])) return bad_format;
-  if (parse_number(answer) < previous_number) {
-    return "ACCT MUST BE GREATER THAN PREVIOUS - " + number_text(previous_number);
-  }
-  number = answer;
-  return "";
-}
-
 // The account number and contra mark of account i.
 std::string ask_account_number() {
   for (;;) {
@@ -82,7 +54,7 @@ std::string ask_account_number() {
     field_max = static_cast<int>(number_form.size());
     read_field();
     std::string number;
-    const std::string message = check_account_number(field_text, number);
+    const std::string message = check_account_number(field_text, class_base, previous_number, number);
     if (message.empty()) {
       show_message(blank_row);
       return number;
@@ -234,4 +206,28 @@ void ask_retained_account() {
     }
     show_message("NOT A VALID EQUITY ACCOUNT " + answer);
   }
+}
+
+std::string check_account_number(std::string answer, int base, int previous, std::string& number) {
+  const std::string bad_format = "BAD FORMAT" + std::string(39, ' ');
+  if (parse_number(answer).is_zero()) return bad_format;
+  const Decimal leading = parse_number(answer.substr(0, 3));
+  if (leading < base || leading > base + 99) {
+    return "ACCT MUST BE " + number_text(base) + " TO " + number_text(base + 99) +
+           std::string(9, ' ');
+  }
+  if (answer.size() < 4) {
+    answer += ' ';
+  } else {
+    answer = to_upper(answer);
+    if (answer[3] != ' ' && answer[3] != 'A') return bad_format;
+  }
+  // The account number is three digits: a number such as 1E2 reads as 100
+  // but would give the account a code that no account number matches.
+  if (!is_digit(answer[0]) || !is_digit(answer[1]) || !is_digit(answer[2])) return bad_format;
+  if (parse_number(answer) < previous) {
+    return "ACCT MUST BE GREATER THAN PREVIOUS - " + number_text(previous);
+  }
+  number = answer;
+  return "";
 }

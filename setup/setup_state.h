@@ -71,6 +71,11 @@ void ask_company_fields();  // all five, for a new company
 
 // ---- Chart-of-accounts entry (chart_entry.cc) ----
 void enter_chart();
+// Checks an account number answer for the class whose numbers run from
+// `base` to `base` + 99, after the number `previous`.  Returns the message for
+// a refused answer, or "" with `number` set to the 4-character number and
+// contra mark.
+std::string check_account_number(std::string answer, int base, int previous, std::string& number);
 std::string build_account_entry();
 std::string ask_opening_amount();
 void ask_retained_account();
