@@ -3,7 +3,8 @@
 # tests of the common library and of the programs, the end-to-end cases of
 # the programs and the terminal tests under tmux.  Then the whole suite once
 # more, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (ZQ_SKIP_SANITIZE=1 leaves that run out).
+# (ZQ_SKIP_SANITIZE=1 leaves that run out); then, where clang is installed,
+# a brief run of each fuzz target of the file readers.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
@@ -35,4 +36,15 @@ if [ "${ZQ_SKIP_SANITIZE:-}" != 1 ]; then
   ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=86:print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$here/tests/sanitize/lsan.supp:print_suppressions=0" \
     suite "$here/build-sanitize" -DZQ_SANITIZE=ON
+fi
+
+# The fuzz targets need a build of their own (clang, the whole tree
+# instrumented); their brief runs take a fixed number of inputs.
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== brief runs of the fuzz targets"
+  rm -rf "$here/build-fuzz-tests"
+  cmake -S "$here" -B "$here/build-fuzz-tests" -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_FUZZ=ON
+  cmake --build "$here/build-fuzz-tests" --target fuzz_targets -j"$jobs"
+  ctest --test-dir "$here/build-fuzz-tests" --output-on-failure -j"$jobs" -L fuzz
 fi
