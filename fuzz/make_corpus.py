@@ -30,6 +30,8 @@ TARGETS = {
                 (b'\x04', 'parameters'), (b'\x05', 'chart'), (b'\x06', 'master')],
     'ledger_sort': [(b'\x00', 'chart'), (b'\x01', 'master'), (b'\x02', 'transactions'), (b'\x03', 'company'),
                     (b'\x04', 'parameters'), (b'\x05', 'work'), (b'\x08', 'work')],
+    'setup': [(b'\x00', 'parameters'), (b'\x01', 'company'), (b'\x02', 'chart'), (b'\x03', 'master'),
+              (b'\x05', 'company'), (b'\x06', 'chart')],
     'statements': [(b'\x00', 'chart'), (b'\x01', 'master'), (b'\x02', 'company'), (b'\x03', 'parameters')],
 }
 
@@ -38,8 +40,13 @@ LARGEST = 64 * 1024    # bytes of one file at most
 
 
 def books_files(tree):
-    for path in sorted(pathlib.Path(tree, 'tests', 'e2e').rglob('*')):
-        if path.is_file() and path.parent.name in ('before', 'after', 'acme'):
+    """The shared books of the cases, then each case's own before and after."""
+    e2e = pathlib.Path(tree, 'tests', 'e2e')
+    for path in sorted(e2e.joinpath('books').glob('*/*')):
+        if path.is_file():
+            yield path
+    for path in sorted(e2e.joinpath('cases').glob('*/*/*/*')):
+        if path.is_file() and path.parent.name in ('before', 'after'):
             yield path
 
 

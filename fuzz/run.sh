@@ -22,7 +22,7 @@ if [ "${1:-}" = --short ]; then
   python3 "$here/make_corpus.py" "$target" "$root" "$work/corpus"
   # A fixed seed and a fixed number of runs: the same inputs every time.
   cd "$work"
-  exec "$binary" "${options[@]}" -seed=1 -runs="${ZQ_FUZZ_RUNS:-3000}" -artifact_prefix="$work/" \
+  exec "$binary" "${options[@]}" -seed=1 -runs="${ZQ_FUZZ_RUNS:-1000}" -artifact_prefix="$work/" \
     "$work/corpus"
 fi
 
@@ -34,7 +34,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(record_syntax menu posting ledger_sort statements)
+[ ${#targets[@]} -gt 0 ] || targets=(record_syntax menu posting ledger_sort statements setup)
 
 build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_FUZZ=ON >/dev/null

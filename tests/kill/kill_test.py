@@ -12,7 +12,10 @@ or removes what a stopped program left):
   one at every later call: what was saved stays saved;
 - files that belong together (the chart and its master file) are of one
   version: both old or both new;
-- no temporary file of the system is left.
+- no temporary file of the system is left;
+- and, in the run that is not killed, every rename of a file of the books is
+  followed by forcing the books' directory to the disk (else a power cut
+  could bring the old file back after the program went on).
 
 Usage: kill_test.py BIN_DIR PRELOAD [--every K] [SCENARIO...]
 
@@ -50,39 +53,50 @@ def e2e_keys(case):
     return text.encode()
 
 
+def case_books(case, names=None):
+    """The starting books of an end-to-end case: the shared sets its `books`
+    file names, in order, then its own before/ over them; only `names` when
+    given.  A list of paths relative to tests/e2e."""
+    files = {}
+    sets = E2E / case / 'books'
+    if sets.exists():
+        for line in sets.read_text().split():
+            for p in sorted((E2E / 'books' / line).iterdir()):
+                files[p.name] = p.relative_to(E2E)
+    before = E2E / case / 'before'
+    if before.exists():
+        for p in sorted(before.iterdir()):
+            files[p.name] = p.relative_to(E2E)
+    return [str(files[n]) for n in (names or sorted(files))]
+
+
+POSTED_BOOKS = case_books(POSTED, ['ACME.ACT', 'ACME.MRF', 'ACME.DEF', 'ACME.TRF']) + [f'{POSTED}/after/ACME.CUR']
+
 SCENARIOS = {
     # ZQ-MENU: a check saved into a transaction file of two entries, then
     # F10, which writes the current balances and the run parameters.
     'save': dict(program='ZQ-MENU', alone=False,
                  keys=b'\r11235\r0116\rPHONE CO\r45.10\rN530\rND',
-                 books=[f'{POSTED}/before/ACME.ACT', f'{POSTED}/before/ACME.MRF',
-                        f'{POSTED}/before/ACME.DEF', f'{POSTED}/before/ACME.TRF',
-                        f'{POSTED}/after/ACME.CUR'],
-                 parameters=run_parameters(1)),
+                 books=POSTED_BOOKS, parameters=run_parameters(1)),
     # ZQ-POSTG: the posting run to the printer on continuous forms: the new
     # master file and the current balances.
-    'posting': dict(program='ZQ-POSTG', alone=True, keys=b'PY\r',
-                    books=[f'{POSTED}/before/ACME.ACT', f'{POSTED}/before/ACME.MRF',
-                           f'{POSTED}/before/ACME.DEF', f'{POSTED}/before/ACME.TRF',
-                           f'{POSTED}/after/ACME.CUR'],
+    'posting': dict(program='ZQ-POSTG', alone=True, keys=b'PY\r', books=POSTED_BOOKS,
                     parameters=run_parameters(1)),
     # ZQ-POSTG: the year end.
     'year_end': dict(program='ZQ-POSTG', alone=True, keys=b'PY\r',
-                     books=[f'{POSTED}/before/ACME.ACT', f'{POSTED}/before/ACME.MRF',
-                            f'{POSTED}/before/ACME.DEF', f'{POSTED}/after/ACME.CUR'],
+                     books=[f for f in POSTED_BOOKS if not f.endswith('.TRF')],
                      parameters=run_parameters(2)),
     # ZQ-INITL on stored books: a new chart entered, F1 stores it with its
     # first master file.
     'setup': dict(program='ZQ-INITL', alone=True, keys=e2e_keys(SETUP),
-                  books=[f'{SETUP}/before/{n}' for n in ('SHOP.ACT', 'SHOP.MRF', 'SHOP.DEF', 'ZQ-.DEF')],
+                  books=case_books(SETUP, ['SHOP.ACT', 'SHOP.MRF', 'SHOP.DEF', 'ZQ-.DEF']),
                   together=['SHOP.ACT', 'SHOP.MRF']),
     # ZQ-GLSRT: the year's general ledger from three transaction files on
     # the printer; the books are only read.
     'ledger': dict(program='ZQ-GLSRT', alone=True,
                    keys=b'PNSTART.MRF\r3\rTR0131.85\rTR0228.85\rTRAPR.85\r\rX',
-                   books=[f'{LEDGER}/before/{n}' for n in
-                          ('ACME.ACT', 'ACME.DEF', 'START.MRF', 'TR0131.85', 'TR0228.85', 'TRAPR.85',
-                           'ZQ-.DEF')]),
+                   books=case_books(LEDGER, ['ACME.ACT', 'ACME.DEF', 'START.MRF', 'TR0131.85',
+                                             'TR0228.85', 'TRAPR.85', 'ZQ-.DEF'])),
 }
 
 # Not files of the books: the lock, and the ledger sort's own work files.
@@ -184,6 +198,27 @@ def versions_of(old, versions_dir):
     return versions
 
 
+def unforced_renames(calls, books):
+    """A rename of a file of the books that no later fsync of the books'
+    directory forces to the disk: a power cut could bring the old file back
+    after the program went on as if the new one were in place."""
+    directory = os.path.realpath(books)
+    failures = []
+    waiting = []
+    for number in sorted(calls):
+        parts = calls[number].split(' ', 2)
+        call, path = parts[1], parts[2] if len(parts) > 2 else ''
+        if call.startswith('rename'):
+            name = os.path.basename(path)
+            if not IGNORED.fullmatch(name) and not TEMPORARY.fullmatch(name):
+                waiting.append(calls[number])
+        elif call in ('fsync', 'fdatasync') and os.path.realpath(path) == directory:
+            waiting = []
+    for line in waiting:
+        failures.append(f'the rename at call {line} is not followed by forcing the directory to the disk')
+    return failures
+
+
 def check_scenario(name, bin_dir, preload, every, work):
     s = SCENARIOS[name]
     failures = []
@@ -197,6 +232,7 @@ def check_scenario(name, bin_dir, preload, every, work):
     log.unlink(missing_ok=True)
     total = run.run(0, versions=versions_dir, log=log)
     calls = {int(line.split(' ', 1)[0]): line for line in log.read_text().splitlines()}
+    failures += unforced_renames(calls, run.books)
     run.next_start()
     final = run.state()
     versions = versions_of(old, versions_dir)
