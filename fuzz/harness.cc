@@ -95,6 +95,7 @@ void begin_run(const char* program, const std::string& keys, void (*reset_state)
     std::filesystem::remove_all(entry.path());
   put_keys(keys);
   if (reset_state) reset_state();
+  else reset_library_state();
   set_output(Device::console);
   platform::start(program);
   accounting_drive = "A:";

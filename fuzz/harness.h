@@ -22,7 +22,8 @@ struct ProgramEnded {
 // Starts a run of the reader of program `program`: a fresh books directory
 // as the current directory (made once, emptied each run), every file of the
 // library closed, every program-wide variable at its starting value
-// (`reset_state`), the printer going nowhere, the books drive A: with the
+// (`reset_state`: the program's reset; the library's alone when none), the
+// printer going nowhere, the books drive A: with the
 // accounting file name ACME, and `keys` on standard input followed by some
 // Enter, ESC and F10 keys, so that a program that waits for the user goes on
 // and then ends.  A program whose keys run out ends quietly.

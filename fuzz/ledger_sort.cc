@@ -18,8 +18,6 @@
 #include "fuzz/harness.h"
 #include "ledger_sort/ledger_sort_state.h"
 
-void reset_ledger_sort_state();
-
 namespace {
 
 // The program as its main runs it, but without main's net for exceptions
@@ -45,7 +43,8 @@ void start_with_work_files(int work_files) {
   report_style.next_page_prompt_row = 22;
   report_style.continue_prompt_at_column_8 = true;
   report_style.title = TitleLayout::general_ledger;
-  report_style.remove_work_files = true;
+  report_style.work_files = {work_file_name(1), work_file_name(2), work_file_name(3)};
+  report_style.amount_picture = ledger_picture;
   for (int k = 1; k <= last_work_file; ++k) merge_heads[k] = high_value;
   records_before = records_in_file = 0;
   work_file_no = work_files;

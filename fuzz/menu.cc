@@ -10,8 +10,6 @@
 #include "fuzz/harness.h"
 #include "menu/menu_state.h"
 
-void reset_menu_state();
-
 namespace {
 
 // The program as its main runs it, but without main's net for exceptions

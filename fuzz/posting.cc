@@ -11,8 +11,6 @@
 #include "fuzz/harness.h"
 #include "posting/posting_state.h"
 
-void reset_posting_state();
-
 namespace {
 
 // The program as its main runs it, but without main's net for exceptions

@@ -10,8 +10,6 @@
 #include "fuzz/harness.h"
 #include "setup/setup_state.h"
 
-void reset_setup_state();
-
 namespace {
 
 void run_program_whole() {

@@ -8,8 +8,6 @@
 #include "fuzz/harness.h"
 #include "statements/statements_state.h"
 
-void reset_statements_state();
-
 namespace {
 
 // The program as its main runs it, but without main's net for exceptions
