@@ -93,7 +93,9 @@ int run_command(int argc, char** argv) {
     zq::message(e.message);
     return zq::status_failed;
   } catch (const RunTimeError& e) {
-    zq::message("the books could not be read: " + error_message(e.code) + (e.detail.empty() ? "" : " " + e.detail));
+    const std::string place = error_place(e);
+    const std::string where = !e.detail.empty() ? " " + e.detail : place.empty() ? "" : " (" + place + ")";
+    zq::message("the books could not be read: " + error_message(e.code) + where + "; 'zq check' says more");
     return zq::status_failed;
   }
 }
