@@ -11,14 +11,12 @@
 
 #include "common/values.h"
 
-// ---- Keyboard entry (read_field, check_number, check_cents) ----
-
+// ---- The types of the state ----
 // How read_field treats ESC and Ctrl-C and row 23: in the menu programs
 // (ZQ-MENU, ZQ-INITL) it blanks row 23 first and ESC abandons the activity
 // (the exception BackToMenu); in the report programs ESC returns at once.
 enum class FieldInputMode { menu_program, report_program };
-
-// ---- Chart of accounts: five classes of entries and amounts ----
+// One revenue or expense account's amounts by month.
 using MonthAmounts = std::array<Decimal, 13>;  // months 1..12
 
 // ---- The state, reset to these start values by reset_library_state() ----

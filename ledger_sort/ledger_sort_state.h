@@ -84,9 +84,6 @@ inline auto& running_balance = ledger_sort_state.running_balance;
 inline auto& account_text = ledger_sort_state.account_text;
 inline auto& half_line_open = ledger_sort_state.half_line_open;
 
-// ---- The general ledger ----
-
-
 // ---- Work files (sort.cc) ----
 std::string work_file_name(int number);  // "SORT2.$$$"
 void create_work_file(int number);
