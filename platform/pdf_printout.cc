@@ -163,33 +163,6 @@ std::string write_pdf(const std::vector<PrintedPage>& pages, const std::string& 
   return "";
 }
 
-bool names_pdf(const std::string& name) {
-  if (name.size() < 5) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return tail == ".pdf" && name[name.size() - 5] != '/';
-}
-
-std::string printer_file_of_pdf(const std::string& pdf_name) {
-  return pdf_name.substr(0, pdf_name.size() - 4) + ".txt";
-}
-
-bool names_printout_directory(const std::string& name) { return !name.empty() && name.back() == '/'; }
-
-std::string new_printout_pdf(const std::string& directory) {
-  mkdir(directory.c_str(), 0777);  // when it is there already, nothing happens
-  struct timespec now {};
-  clock_gettime(CLOCK_REALTIME, &now);
-  struct tm local {};
-  localtime_r(&now.tv_sec, &local);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%06ld", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, now.tv_nsec / 1000);
-  return directory + stamp + ".pdf";
-}
-
 std::string printer_file_to_pdf(const std::string& printer_path, const std::string& pdf_path) {
   std::ifstream in(printer_path, std::ios::binary);
   if (!in) return "cannot read " + printer_path;

@@ -18,6 +18,9 @@ void terminal_end(bool keep_screen);  // keep_screen: leave the screen readable
 
 // The screen log of scripted runs (system.cc).
 void log_frame();
+// The directory of the running program file, ending in "/"; "" when it
+// cannot be found.
+std::string program_directory();
 
 // The printer (printer.cc).
 void printer_flush();  // hands on what is gathered

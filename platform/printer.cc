@@ -4,9 +4,18 @@
 // directory.  When ZQ_PRINTER names a PDF (or a directory that receives one
 // PDF per program run), the text goes to the printer file beside it and the
 // PDF is made from that file when the printer closes.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/pdf_printout.h"
 #include "platform/platform.h"
@@ -64,7 +73,63 @@ void open_printer() {
   if (printer) std::setvbuf(printer, buffer, _IOFBF, sizeof buffer);
 }
 
+// Makes the PDF from the whole printer file.  The drawing is the work of
+// `zq pdf` beside the programs (the same code), run as a child, so that the
+// screen programs themselves carry no PDF library and start quickly.  What
+// goes wrong is said on standard error, as "zq pdf" says it.  False when
+// the PDF could not be made.
+bool make_pdf(const std::string& text_path, const std::string& pdf_path) {
+  const std::string zq = program_directory() + "zq";
+  std::vector<std::string> words = {"zq", "pdf", "--output", pdf_path, text_path};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int failed = posix_spawn(&child, zq.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
+    std::fprintf(stderr, "printer: cannot write %s: %s cannot be run\n", pdf_path.c_str(), zq.c_str());
+    return false;
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
+
+bool names_pdf(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return tail == ".pdf" && name[name.size() - 5] != '/';
+}
+
+std::string printer_file_of_pdf(const std::string& pdf_name) {
+  return pdf_name.substr(0, pdf_name.size() - 4) + ".txt";
+}
+
+bool names_printout_directory(const std::string& name) { return !name.empty() && name.back() == '/'; }
+
+std::string new_printout_pdf(const std::string& directory) {
+  mkdir(directory.c_str(), 0777);  // when it is there already, nothing happens
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  struct tm local {};
+  localtime_r(&now.tv_sec, &local);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%06ld", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, now.tv_nsec / 1000);
+  return directory + stamp + ".pdf";
+}
+
 
 void printer_write(const std::string& bytes) {
   if (printer_failed) return;
@@ -92,13 +157,9 @@ void printer_close() {
   }
   printer = nullptr;
   if (!printer_pdf.empty()) {
-    const std::string problem = printer_file_to_pdf(printer_text, printer_pdf);
     // A PDF that cannot be made is a printer that failed; the printed text
     // stays in the file beside it.
-    if (!problem.empty()) {
-      std::fprintf(stderr, "printer: %s\n", problem.c_str());
-      fail();
-    }
+    if (!make_pdf(printer_text, printer_pdf)) fail();
     printer_pdf.clear();
   }
 }

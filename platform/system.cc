@@ -282,6 +282,15 @@ void exit_program(int status) {
   std::exit(status);
 }
 
+std::string program_directory() {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  self[n] = 0;
+  const std::string path = self;
+  return path.substr(0, path.rfind('/') + 1);
+}
+
 bool exec_program(const std::string& program_file) {
   std::string name = program_file;
   if (name.size() > 4) {
@@ -289,12 +298,9 @@ bool exec_program(const std::string& program_file) {
     for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (tail == ".EXE") name.erase(name.size() - 4);
   }
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return false;
-  self[n] = 0;
-  std::string path = self;
-  path = path.substr(0, path.rfind('/') + 1) + name;
+  const std::string directory = program_directory();
+  if (directory.empty()) return false;
+  const std::string path = directory + name;
   if (name.empty() || name.find('/') != std::string::npos || access(path.c_str(), X_OK) != 0)
     return false;
   printer_close();
