@@ -30,7 +30,7 @@ against that of the scripted run.  Peak memory (max RSS) of every program is
 taken in runs of their own under /usr/bin/time.  Medians are printed, and the
 ratios both of the medians and as the median of the ratios of each round.
 
-usage: bench/bench.py [BUILD_DIR] [ROUNDS]     (default: build, 21)
+usage: bench/bench.py [BUILD_DIR] [ROUNDS] [--no-terminal]   (default: build, 21)
 Needs ledger (Debian package "ledger"; scripts/ensure-deps.sh installs it)
 and tmux for the terminal run (left out when missing)."""
 
@@ -497,8 +497,10 @@ def median(values):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 21
+    args = [a for a in sys.argv[1:] if a != "--no-terminal"]
+    with_terminal = len(args) == len(sys.argv) - 1
+    build = os.path.abspath(args[0] if args else os.path.join(ROOT, "build"))
+    rounds = int(args[1]) if len(args) > 1 else 21
     for p in ("ZQ-POSTG", "ZQ-GLSRT", "ZQ-STMNT", "ZQ-MENU"):
         if not os.path.exists(os.path.join(build, "bin", p)):
             sys.exit("no %s in %s/bin: build first (cmake --build %s)" % (p, build, build))
@@ -533,7 +535,7 @@ def main():
             peaks[job] = max(s.run(job, memory=True)[2] for _ in range(3)) / 1024
 
         terminal = []
-        if shutil.which("tmux"):
+        if with_terminal and shutil.which("tmux"):
             for i in range(5):
                 terminal.append(terminal_run(s, "zq-bench-%d-%d" % (os.getpid(), i)))
 
@@ -564,7 +566,7 @@ def main():
                   (len(terminal), median(terminal), min(terminal), max(terminal),
                    median(terminal) / scripted, scripted))
         else:
-            print("\nno tmux: the terminal run is left out")
+            print("\nthe terminal run is left out (no tmux, or --no-terminal)")
     finally:
         shutil.rmtree(work)
 
