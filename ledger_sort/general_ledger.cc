@@ -24,9 +24,14 @@ const char* const master_markers[] = {"", "AT 180", "AT 200", "AT 220", "AT 240"
 // left open.
 void print_half(int date_column, int debit_column, Decimal& balance) {
   step_marker = "AT 7100";
-  Decimal amount = parse_number(mid(ledger_record, 11));
-  std::string date = mid(ledger_record, 7, 2) + "/" + mid(ledger_record, 9, 2) + "/" +
-                     mid(ledger_record, 5, 2);
+  Decimal amount = parse_number(mid_view(ledger_record, 11, 32767));
+  std::string date;
+  date.reserve(8);
+  date += mid_view(ledger_record, 7, 2);
+  date += '/';
+  date += mid_view(ledger_record, 9, 2);
+  date += '/';
+  date += mid_view(ledger_record, 5, 2);
   int amount_column = amount > Decimal(0) ? debit_column : debit_column + 10;
   if (date_column == 1) {
     print_items({date, tab(amount_column), amount_text(amount), semicolon});

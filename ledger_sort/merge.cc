@@ -15,9 +15,11 @@ const char* const read_markers[] = {"", "AT 5630", "AT 5640", "AT 5650"};
 
 // The next line of work file `number` into its head; the end of the file or
 // its end marker ends its run.
+// The text read last, kept so that its room serves the next read.
+std::string record;
+
 void read_head(int number) {
   step_marker = read_markers[number];
-  std::string record;
   try {
     read_items(number, {&record});
   } catch (const EndOfData&) {
@@ -28,7 +30,7 @@ void read_head(int number) {
     head_ended[number] = true;
     ++exhausted_inputs;
   } else {
-    merge_heads[number] = record;
+    merge_heads[number].assign(record);
     head_ended[number] = false;
   }
 }
@@ -66,6 +68,6 @@ void next_record() {
   } else {
     taken = head_less(1, 3) ? 1 : 3;
   }
-  ledger_record = merge_heads[taken];
+  ledger_record.assign(merge_heads[taken]);
   read_head(taken);
 }

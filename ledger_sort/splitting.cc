@@ -4,7 +4,8 @@
 // 22 characters and appended to the current work file.  A work file is
 // closed and the next one created as soon as it holds 1,499 records; a
 // fourth work file is beyond the program's capacity.
-#include <optional>
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "common/print.h"
@@ -16,66 +17,81 @@
 namespace {
 
 // 1-based position of the first `c` at or after `start`, else 0.
-int position_of(char c, const std::string& text, int start) {
+int position_of(char c, std::string_view text, int start) {
   if (start < 1) start = 1;
   if (start > static_cast<int>(text.size())) return 0;
   auto at = text.find(c, start - 1);
-  return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
 // The entry length of the record header (positions 6-8), to the nearest
 // whole number; a huge value stands for "the rest of the line".
-int entry_length(const std::string& line) {
-  Decimal value = parse_number(mid(line, 6, 3));
+int entry_length(std::string_view line) {
+  Decimal value = parse_number(mid_view(line, 6, 3));
   if (value > Decimal(30000)) return 30000;
   if (value < Decimal(-30000)) return 0;
   return value.to_integer();
 }
 
 // The sort records of one entry that is not deleted, in the order the entry
-// gives them; nothing when the entry lacks the "*" of its memorandum and
+// gives them; false when the entry lacks the "*" of its memorandum and
 // amount fields or would give a record longer than 22 characters.
-std::optional<std::vector<std::string>> sort_records_of(const std::string& entry,
-                                                        const std::string& date_key) {
+bool sort_records_of(std::string_view entry, std::string_view date_key,
+                     std::vector<std::string>& records) {
+  records.clear();
   int first = position_of('*', entry, 16);
   int second = first ? position_of('*', entry, first + 1) : 0;
   int third = second ? position_of('*', entry, second + 1) : 0;
-  if (third == 0) return std::nullopt;
-  std::string amount = mid(entry, second + 1, third - second - 1);
+  if (third == 0) return false;
+  const std::string_view amount = mid_view(entry, second + 1, third - second - 1);
 
-  std::vector<std::string> records;
-  if (mid(entry, 17, 1) == "C") {
+  auto add = [&records](std::string_view account, std::string_view date, std::string_view sign,
+                        std::string_view rest) {
+    std::string& record = records.emplace_back();
+    record.reserve(account.size() + date.size() + sign.size() + rest.size());
+    record += account;
+    record += date;
+    record += sign;
+    record += rest;
+  };
+  if (mid_view(entry, 17, 1) == "C") {
     int tilde = position_of('~', entry, 17);
-    std::string account = tilde ? mid(entry, tilde + 1, 4) : "100 ";
-    records.push_back(account + date_key + "-" + amount);
+    add(tilde ? mid_view(entry, tilde + 1, 4) : std::string_view("100 "), date_key, "-", amount);
   }
   int star = third;
   while (true) {
     int next = position_of('*', entry, star + 1);
     if (next == 0) break;
-    std::string field = mid(entry, star + 1, next - star - 1);
+    const std::string_view field = mid_view(entry, star + 1, next - star - 1);
     if (field.size() < 2) break;
-    records.push_back(mid(field, 1, 4) + date_key + mid(field, 6));
+    add(mid_view(field, 1, 4), date_key, "", mid_view(field, 6, 32767));
     star = next;
   }
   for (const std::string& record : records) {
-    if (static_cast<int>(record.size()) > sort_record_length) return std::nullopt;
+    if (static_cast<int>(record.size()) > sort_record_length) return false;
     // An amount beyond the range of numbers stops the program here, where
     // the file and line that hold it are known, not in the middle of the
     // general ledger.
-    parse_number(mid(record, 11));
+    parse_number(mid_view(record, 11, 32767));
   }
-  return records;
+  return true;
 }
 
 // An entry that cannot be split ends its line; the entries before it stay.
-void report_bad_entry(const std::string& line) {
-  print_line("BAD ENTRY " + mid(line, 1, 8) + " - REST OF LINE SKIPPED");
+void report_bad_entry(std::string_view line) {
+  print_line("BAD ENTRY " + std::string(mid_view(line, 1, 8)) + " - REST OF LINE SKIPPED");
 }
+
+// The sort records of the entry being split, kept so that their room
+// serves the next entry.
+std::vector<std::string> entry_records;
 
 }  // namespace
 
-void split_entries(std::string line) {
+void split_entries(const std::string& text) {
+  // What is left of the line: the entries already split are dropped from
+  // its front.
+  std::string_view line = text;
   while (true) {
     step_marker = "AT 500";
     int length = entry_length(line);
@@ -86,21 +102,23 @@ void split_entries(std::string line) {
       if (line.size() >= 6) report_bad_entry(line);
       return;
     }
-    std::string entry = mid(line, 1, length);
-    if (mid(entry, 17, 1) != "X") {
-      std::string date_key = mid(line, 15, 2) + mid(line, 9, 2) + mid(line, 12, 2);
-      auto records = sort_records_of(entry, date_key);
-      if (!records) {
+    const std::string_view entry = mid_view(line, 1, length);
+    if (mid_view(entry, 17, 1) != "X") {
+      char date_key[6];
+      std::size_t date_length = 0;
+      for (std::string_view part : {mid_view(line, 15, 2), mid_view(line, 9, 2), mid_view(line, 12, 2)})
+        for (char c : part) date_key[date_length++] = c;
+      if (!sort_records_of(entry, std::string_view(date_key, date_length), entry_records)) {
         report_bad_entry(line);
         return;
       }
-      for (const std::string& record : *records) write_sort_record(record);
+      for (std::string& record : entry_records) write_sort_record(std::move(record));
     }
     step_marker = "AT 500";
     bool another = static_cast<int>(line.size()) >= length + 6 &&
                    static_cast<unsigned char>(line[length]) >= '0';
     if (!another) return;
-    line.erase(0, length);
+    line.remove_prefix(std::min(line.size(), std::size_t(length)));
   }
 }
 
