@@ -353,8 +353,8 @@ def compare_ledger(what, printed, books):
 
 
 def keep_report(name, printed, update):
-    """A report compared with its copy in expected/ (line ends CR LF there as
-    on the printer are kept as LF, so the file reads as text)."""
+    """A report compared with its copy in expected/ (the printer's CR LF line
+    ends are kept there as LF, so that the file reads as text)."""
     path = os.path.join(HERE, "expected", name)
     text = printed.replace("\r\n", "\n")
     if update:
