@@ -23,14 +23,16 @@ namespace {
 
 constexpr const char* hand_on_variable = "ZQ_BOOKS_LOCK";
 
-bool lock_wanted = false;   // a program of the system (not zq) is running
-int held_fd = -1;           // the descriptor holding the lock
-std::string held_books;     // "B:ACME" of the lock held
-int inherited_fd = -1;      // handed on by the program before, not yet taken over
+bool lock_wanted = false;  // a program of the system (not zq) is running
+int held_fd = -1;          // the descriptor holding the lock
+std::string held_books;    // "B:ACME" of the lock held
+int inherited_fd = -1;     // handed on by the program before, not yet taken over
 
 bool same_file(int fd, const std::string& path) {
-  struct stat a {}, b {};
-  return fstat(fd, &a) == 0 && stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  struct stat a {
+  }, b{};
+  return fstat(fd, &a) == 0 && stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 void set_close_on_exec(int fd, bool on) {

@@ -12,29 +12,42 @@
 
 int& class_count(int account_class) {
   switch (account_class) {
-    case 1: return asset_count;
-    case 2: return liability_count;
-    case 3: return equity_count;
-    case 4: return revenue_count;
-    default: return expense_count;
+    case 1:
+      return asset_count;
+    case 2:
+      return liability_count;
+    case 3:
+      return equity_count;
+    case 4:
+      return revenue_count;
+    default:
+      return expense_count;
   }
 }
 
 std::vector<std::string>& class_accounts(int account_class) {
   switch (account_class) {
-    case 1: return asset_accounts;
-    case 2: return liability_accounts;
-    case 3: return equity_accounts;
-    case 4: return revenue_accounts;
-    default: return expense_accounts;
+    case 1:
+      return asset_accounts;
+    case 2:
+      return liability_accounts;
+    case 3:
+      return equity_accounts;
+    case 4:
+      return revenue_accounts;
+    default:
+      return expense_accounts;
   }
 }
 
 std::vector<Decimal>& class_balances(int account_class) {
   switch (account_class) {
-    case 1: return asset_balances;
-    case 2: return liability_balances;
-    default: return equity_balances;
+    case 1:
+      return asset_balances;
+    case 2:
+      return liability_balances;
+    default:
+      return equity_balances;
   }
 }
 
@@ -46,8 +59,10 @@ void create_class_tables(int account_class, int count) {
   const std::size_t size = static_cast<std::size_t>(std::max(count, 0)) + 1;
   class_count(account_class) = count;
   class_accounts(account_class).assign(size, std::string());
-  if (account_class <= 3) class_balances(account_class).assign(size, Decimal());
-  else class_amounts(account_class).assign(size, MonthAmounts{});
+  if (account_class <= 3)
+    class_balances(account_class).assign(size, Decimal());
+  else
+    class_amounts(account_class).assign(size, MonthAmounts{});
 }
 
 std::string account_code(const std::string& entry) { return entry.substr(0, 4); }

@@ -14,7 +14,7 @@
 // Per-class access, class 1 to 5.
 int& class_count(int account_class);
 std::vector<std::string>& class_accounts(int account_class);
-std::vector<Decimal>& class_balances(int account_class);     // classes 1-3
+std::vector<Decimal>& class_balances(int account_class);      // classes 1-3
 std::vector<MonthAmounts>& class_amounts(int account_class);  // classes 4-5
 // Creates the class's entry and amount tables anew for `count` accounts,
 // with empty entries and zero amounts.

@@ -41,7 +41,8 @@ int whole_number(std::string_view text) {
 }
 
 bool has_code(const std::string& entry, const std::string& code) {
-  return code.size() == std::min<std::size_t>(entry.size(), 4) && entry.compare(0, code.size(), code) == 0;
+  return code.size() == std::min<std::size_t>(entry.size(), 4) &&
+         entry.compare(0, code.size(), code) == 0;
 }
 
 int code_class(const std::string& code) {
@@ -86,7 +87,8 @@ void read_entry_parts(std::string_view entry, EntryParts& parts) {
   if (parts.kind == "C") {
     const std::size_t tilde = field.find('~');
     parts.check_no = field.substr(0, tilde);
-    if (tilde != std::string_view::npos) parts.check_account = mid_view(entry, 18 + static_cast<int>(tilde) + 1, 4);
+    if (tilde != std::string_view::npos)
+      parts.check_account = mid_view(entry, 18 + static_cast<int>(tilde) + 1, 4);
   }
   if (!next_field(entry, at, field)) return;
   parts.memorandum = field;
@@ -125,7 +127,8 @@ void add_record_keys(const std::string& text, std::vector<std::string>& keys) {
 
 std::vector<std::string> transaction_entries(const std::vector<std::string>& records) {
   std::vector<std::string> keys;
-  for (std::size_t record_no = 1; record_no < records.size(); ++record_no) add_record_keys(records[record_no], keys);
+  for (std::size_t record_no = 1; record_no < records.size(); ++record_no)
+    add_record_keys(records[record_no], keys);
   std::vector<std::string> entries;
   entries.reserve(keys.size());
   for (const std::string& key : keys) {
@@ -145,8 +148,10 @@ EntryBooks chart_books() {
   for (int account_class = 1; account_class <= 5; ++account_class) {
     books.accounts[account_class] = &class_accounts(account_class);
     books.counts[account_class] = class_count(account_class);
-    if (account_class <= 3) books.balances[account_class] = &class_balances(account_class);
-    else books.amounts[account_class] = &class_amounts(account_class);
+    if (account_class <= 3)
+      books.balances[account_class] = &class_balances(account_class);
+    else
+      books.amounts[account_class] = &class_amounts(account_class);
   }
   index_books(books);
   return books;
@@ -165,7 +170,8 @@ void index_books(EntryBooks& books) {
 
 int check_account_index(const EntryBooks& books, const std::string& check_account) {
   const std::vector<std::string>* assets = books.accounts[1];
-  const int count = assets == nullptr ? 0 : std::min(books.counts[1], static_cast<int>(assets->size()) - 1);
+  const int count =
+      assets == nullptr ? 0 : std::min(books.counts[1], static_cast<int>(assets->size()) - 1);
   const std::string_view number = std::string_view(check_account).substr(0, 3);
   for (int i = 1; i <= count; ++i) {
     if (std::string_view((*assets)[i]).substr(0, 3) == number) return i;
@@ -180,7 +186,8 @@ void post_split(EntryBooks& books, const EntrySplit& split, int month) {
   if (found == books.code_positions[account_class].end()) return;
   for (int i : found->second) {
     if (account_class <= 3) {
-      if (books.balances[account_class] != nullptr) (*books.balances[account_class])[i] += split.amount;
+      if (books.balances[account_class] != nullptr)
+        (*books.balances[account_class])[i] += split.amount;
     } else if (month >= 1 && month <= 12 && books.amounts[account_class] != nullptr) {
       (*books.amounts[account_class])[i][month] += split.amount;
     }
@@ -193,7 +200,8 @@ void post_entry(EntryBooks& books, const std::string& entry, const EntryParts& p
   if (month < 1 || month > 12) return;
   if (parts.kind == "C") {
     const int i = check_account_index(books, parts.check_account);
-    if (i > 0 && books.balances[1] != nullptr) (*books.balances[1])[i] -= parse_number(parts.amount_text);
+    if (i > 0 && books.balances[1] != nullptr)
+      (*books.balances[1])[i] -= parse_number(parts.amount_text);
   }
   for (const EntrySplit& split : parts.splits) post_split(books, split, month);
 }

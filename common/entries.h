@@ -67,7 +67,7 @@ std::vector<std::string> transaction_entries(const std::vector<std::string>& rec
 struct EntryBooks {
   std::array<const std::vector<std::string>*, 6> accounts{};
   std::array<int, 6> counts{};
-  std::array<std::vector<Decimal>*, 6> balances{};       // classes 1-3
+  std::array<std::vector<Decimal>*, 6> balances{};      // classes 1-3
   std::array<std::vector<MonthAmounts>*, 6> amounts{};  // classes 4-5
   std::array<std::unordered_map<std::string, std::vector<int>>, 6> code_positions;
 };

@@ -17,7 +17,8 @@ struct RunTimeError {
 
 [[noreturn]] void raise_error(const std::string& code);
 // The run-time error of a file, and of one of its records when `record` > 0.
-[[noreturn]] void raise_file_error(const std::string& code, const std::string& file, int record = 0);
+[[noreturn]] void raise_file_error(const std::string& code, const std::string& file,
+                                   int record = 0);
 
 // Where the error happened, as the screen shows it: "B:ACME.MRF RECORD 12",
 // "B:ACME.MRF", or "" when the error names no file.

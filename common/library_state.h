@@ -22,11 +22,11 @@ using MonthAmounts = std::array<Decimal, 13>;  // months 1..12
 // ---- The state, reset to these start values by reset_library_state() ----
 struct LibraryState {
   // ---- Keyboard entry (read_field, check_number, check_cents) ----
-  int field_max = 0;        // set by every caller before each read_field
-  std::string field_text;   // the entry; also the callers' scratch answer
-  int last_key = 0;         // code of the key that ended read_field
-  int too_long_shown = 0;   // 1 while "too long" stands on row 22
-  int entry_ok = 0;         // result of check_number, check_cents, look-ups
+  int field_max = 0;       // set by every caller before each read_field
+  std::string field_text;  // the entry; also the callers' scratch answer
+  int last_key = 0;        // code of the key that ended read_field
+  int too_long_shown = 0;  // 1 while "too long" stands on row 22
+  int entry_ok = 0;        // result of check_number, check_cents, look-ups
   FieldInputMode field_input_mode = FieldInputMode::menu_program;
 
   // ---- Run parameters ("ZQ-.DEF", record 1) ----
@@ -76,7 +76,8 @@ struct LibraryState {
   std::string page_date;
 };
 inline LibraryState library_state;
-// Puts the variables above, the report frame's style and the file-level state of the library and the platform layer back to their start values (the books lock stays as it is).
+// Puts the variables above, the report frame's style and the file-level state of the library and
+// the platform layer back to their start values (the books lock stays as it is).
 void reset_library_state();
 
 // The state under its names.

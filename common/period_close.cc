@@ -16,9 +16,12 @@ const char* const record_header = "ZQ CLOSE OF A PERIOD";
 
 const char* kind_word(CloseStep::Kind kind) {
   switch (kind) {
-    case CloseStep::Kind::second_name: return "LINK";
-    case CloseStep::Kind::new_name: return "RENAME";
-    case CloseStep::Kind::take_place: return "REPLACE";
+    case CloseStep::Kind::second_name:
+      return "LINK";
+    case CloseStep::Kind::new_name:
+      return "RENAME";
+    case CloseStep::Kind::take_place:
+      return "REPLACE";
   }
   return "";
 }
@@ -38,7 +41,8 @@ std::string directory_of(const std::string& path) {
 }
 
 // One step, unless the files show it done.  Empty, or what went wrong.
-std::string carry_out(const CloseStep& step, const std::string& from, const std::string& to, bool& did) {
+std::string carry_out(const CloseStep& step, const std::string& from, const std::string& to,
+                      bool& did) {
   did = false;
   switch (step.kind) {
     case CloseStep::Kind::second_name:
@@ -46,7 +50,9 @@ std::string carry_out(const CloseStep& step, const std::string& from, const std:
       if (link(from.c_str(), to.c_str()) != 0) {
         // A file system without hard links: a copy, written whole or not at all.
         std::string bytes;
-        if (errno != EEXIST && platform::read_file(from, bytes) && platform::replace_file(to, bytes)) break;
+        if (errno != EEXIST && platform::read_file(from, bytes) &&
+            platform::replace_file(to, bytes))
+          break;
         return "cannot give " + step.from + " the name " + step.to + ": " + std::strerror(errno);
       }
       break;
@@ -80,7 +86,8 @@ std::string begin_close(const std::string& books, const std::vector<CloseStep>& 
   const auto path = platform::file_path(close_record_name(books));
   if (!path) return "no file name for the record of the close";
   std::string text = std::string(record_header) + "\n";
-  for (const CloseStep& s : steps) text += std::string(kind_word(s.kind)) + " " + s.from + " " + s.to + "\n";
+  for (const CloseStep& s : steps)
+    text += std::string(kind_word(s.kind)) + " " + s.from + " " + s.to + "\n";
   if (!platform::replace_file(*path, text)) return "cannot write " + close_record_name(books);
   return "";
 }
@@ -102,9 +109,12 @@ std::string finish_close(const std::string& books, std::vector<std::string>& don
     std::string kind, from, to, more;
     words >> kind >> from >> to;
     CloseStep step{CloseStep::Kind::new_name, from, to};
-    if (kind == "LINK") step.kind = CloseStep::Kind::second_name;
-    else if (kind == "REPLACE") step.kind = CloseStep::Kind::take_place;
-    else if (kind != "RENAME") to.clear();
+    if (kind == "LINK")
+      step.kind = CloseStep::Kind::second_name;
+    else if (kind == "REPLACE")
+      step.kind = CloseStep::Kind::take_place;
+    else if (kind != "RENAME")
+      to.clear();
     // Names of the books' directory only, as the close wrote them.
     const auto a = platform::file_path(drive_of(books) + from);
     const auto b = platform::file_path(drive_of(books) + to);
@@ -117,13 +127,13 @@ std::string finish_close(const std::string& books, std::vector<std::string>& don
   const std::string directory = directory_of(*path);
   for (const CloseStep& s : steps) {
     bool did = false;
-    const std::string problem =
-        carry_out(s, *platform::file_path(drive_of(books) + s.from), *platform::file_path(drive_of(books) + s.to), did);
+    const std::string problem = carry_out(s, *platform::file_path(drive_of(books) + s.from),
+                                          *platform::file_path(drive_of(books) + s.to), did);
     if (!problem.empty()) return problem;
     if (did) {
       platform::force_directory(directory);
       done.push_back(s.kind == CloseStep::Kind::second_name ? s.from + " kept as " + s.to
-                                                             : s.from + " renamed to " + s.to);
+                                                            : s.from + " renamed to " + s.to);
     }
   }
   if (!platform::remove_file(*path)) return "cannot remove " + record;

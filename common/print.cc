@@ -34,8 +34,10 @@ void emit(std::string_view text) {
 }
 
 void line_end() {
-  if (output == Device::printer) printer_text += "\r\n";
-  else platform::console_line_end();
+  if (output == Device::printer)
+    printer_text += "\r\n";
+  else
+    platform::console_line_end();
   column = 0;
 }
 

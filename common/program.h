@@ -7,10 +7,10 @@
 #include "common/library_state.h"
 
 // The whole of every program's main: starts the program under that name
-// from its start values (start_program), runs `run` (which ends the program itself), and gives every error that
-// escapes it to `report`: a run-time error as it is, lack of memory as "OM",
-// any other exception as "UE".  Should the report itself fail, the terminal
-// is restored and the program ends with status 1 all the same.
+// from its start values (start_program), runs `run` (which ends the program itself), and gives
+// every error that escapes it to `report`: a run-time error as it is, lack of memory as "OM", any
+// other exception as "UE".  Should the report itself fail, the terminal is restored and the program
+// ends with status 1 all the same.
 int program_main(const std::string& program_name, FieldInputMode mode, void (*reset_state)(),
                  void (*run)(), void (*report)(const RunTimeError&) = fatal_error_handler);
 

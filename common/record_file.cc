@@ -74,12 +74,14 @@ void put_on_disk(const OpenFile& f) {
 // holds byte `position`.
 int line_number(const std::string& data, std::size_t position) {
   position = std::min(position, data.size());
-  return 1 + static_cast<int>(std::count(data.begin(), data.begin() + static_cast<long>(position), '\n'));
+  return 1 + static_cast<int>(
+                 std::count(data.begin(), data.begin() + static_cast<long>(position), '\n'));
 }
 
 // The reads themselves (at the end of this file).
 void read_sequential_items(OpenFile& f, int file_no, std::initializer_list<ReadTarget> targets);
-void read_fixed_items(OpenFile& f, int file_no, int record_no, std::initializer_list<ReadTarget> targets);
+void read_fixed_items(OpenFile& f, int file_no, int record_no,
+                      std::initializer_list<ReadTarget> targets);
 
 // An error raised while a record of the file is read or written gets the
 // file's name and the record's number, unless it already names a place.
@@ -123,7 +125,8 @@ struct Field {
 };
 
 // Position of the first `a` or `b` in data[pos, limit), or `limit`.
-std::size_t find_either(const std::string& data, std::size_t pos, std::size_t limit, char a, char b) {
+std::size_t find_either(const std::string& data, std::size_t pos, std::size_t limit, char a,
+                        char b) {
   if (pos >= limit) return limit;
   const char* from = data.data() + pos;
   const std::size_t n = limit - pos;
@@ -152,7 +155,8 @@ bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bo
     pos = find_either(data, pos, limit, ',', '\r');
     field.text = std::string_view(data).substr(start, pos - start);
   }
-  if (sequential && field.text.find('\n') != std::string_view::npos) {  // an LF on its own is skipped
+  if (sequential &&
+      field.text.find('\n') != std::string_view::npos) {  // an LF on its own is skipped
     field.joined.assign(field.text);
     std::erase(field.joined, '\n');
     field.text = field.joined;
@@ -267,8 +271,10 @@ void file_close(int file_no) {
   OpenFile f = std::move(files[file_no]);
   files[file_no] = OpenFile{};
   if (!f.written) return;
-  if (!f.work) put_on_disk(f);
-  else if (!platform::write_work_file(f.path, disk_bytes(f))) raise_file_error("DW", f.name);
+  if (!f.work)
+    put_on_disk(f);
+  else if (!platform::write_work_file(f.path, disk_bytes(f)))
+    raise_file_error("DW", f.name);
 }
 
 void file_close_together(std::initializer_list<int> file_nos) {
@@ -337,7 +343,8 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
 }
 
 bool record_fits(int record_length, std::initializer_list<WriteItem> items) {
-  return record_length >= 2 && record_text(items).size() <= static_cast<std::size_t>(record_length) - 2;
+  return record_length >= 2 &&
+         record_text(items).size() <= static_cast<std::size_t>(record_length) - 2;
 }
 
 void write_record(int file_no, int record_no, std::initializer_list<WriteItem> items) {
@@ -393,7 +400,8 @@ void read_sequential_items(OpenFile& f, int file_no, std::initializer_list<ReadT
   }
 }
 
-void read_fixed_items(OpenFile& f, int file_no, int record_no, std::initializer_list<ReadTarget> targets) {
+void read_fixed_items(OpenFile& f, int file_no, int record_no,
+                      std::initializer_list<ReadTarget> targets) {
   if (record_no < 1) raise_error("BR");
   const std::size_t length = static_cast<std::size_t>(f.record_length);
   std::size_t pos = (static_cast<std::size_t>(record_no) - 1) * length;

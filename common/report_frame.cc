@@ -29,8 +29,8 @@ void centred_line(const std::string& text) {
 void title_lines() {
   switch (report_style.title) {
     case TitleLayout::transaction_ledger:
-      print_items({tab(15), "LIST OF TRANSACTIONS FOR " + report_date + std::string(20, ' ') +
-                                "PAGE ",
+      print_items({tab(15),
+                   "LIST OF TRANSACTIONS FOR " + report_date + std::string(20, ' ') + "PAGE ",
                    page_number});
       count_line();
       print_line(" ");
@@ -42,7 +42,9 @@ void title_lines() {
       count_line();
       break;
     case TitleLayout::balance_lists:
-      print_items({tab(12), page_title + (page_date.empty() ? report_date : page_date) + std::string(20, ' ') + "PAGE ",
+      print_items({tab(12),
+                   page_title + (page_date.empty() ? report_date : page_date) +
+                       std::string(20, ' ') + "PAGE ",
                    page_number});
       count_line();
       print_line(" ");
@@ -128,8 +130,8 @@ void count_line() {
 
 void next_line() {
   count_line();
-  const bool full = report_style.full_when_greater ? line_count > lines_per_page
-                                                   : line_count >= lines_per_page;
+  const bool full =
+      report_style.full_when_greater ? line_count > lines_per_page : line_count >= lines_per_page;
   if (full) new_page();
 }
 
@@ -182,7 +184,9 @@ void return_to_menu() {
   run_program("ZQ-MENU.EXE");
 }
 
-std::string amount_text(Decimal amount) { return format_picture(report_style.amount_picture, amount); }
+std::string amount_text(Decimal amount) {
+  return format_picture(report_style.amount_picture, amount);
+}
 
 void blank_line() {
   print_items({});

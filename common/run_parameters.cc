@@ -74,7 +74,8 @@ bool read_start_parameters() {
   }
   // A record read from unquoted fields can be longer written back (the
   // quotes): it could never be written again.
-  if (!record_fits(definition_record_length, {accounting_drive, accounting_file, report_date, run_mode})) {
+  if (!record_fits(definition_record_length,
+                   {accounting_drive, accounting_file, report_date, run_mode})) {
     forget_bad_run_parameters();
     return false;
   }

@@ -17,8 +17,7 @@ int video_call(int ah, int al, int bh, int bl, int ch, int cl, int dh, int dl) {
       return platform::cursor_row() * 256 + platform::cursor_column();
     case 0x06:  // scroll up (AL lines, 0 = blank), window CH,CL - DH,DL, fill BH
     case 0x07:  // scroll down
-      platform::scroll_window(ah == 0x06 ? al : -al, ch, cl, dh, dl,
-                              static_cast<std::uint8_t>(bh));
+      platform::scroll_window(ah == 0x06 ? al : -al, ch, cl, dh, dl, static_cast<std::uint8_t>(bh));
       return 0;
     case 0x09:  // write character AL with attribute BL, CX times
     case 0x0A:

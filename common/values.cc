@@ -20,8 +20,8 @@ namespace {
 
 using Wide = unsigned __int128;
 
-constexpr int digits_kept = 14;      // significant digits of a Decimal
-constexpr int digits_shown = 12;     // significant digits of the general number form
+constexpr int digits_kept = 14;       // significant digits of a Decimal
+constexpr int digits_shown = 12;      // significant digits of the general number form
 constexpr int highest_exponent = 63;  // value = 0.d1...d14 x 10^e, e in -64..63
 constexpr int lowest_exponent = -64;
 
@@ -132,8 +132,10 @@ Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
   const int near_shift = a.exponent() - b.exponent();
   if (near_shift >= -5 && near_shift <= 5) {
     const int exponent = std::min(a.exponent(), b.exponent());
-    const std::uint64_t wa = a.mantissa() * small_powers_of_ten[std::size_t(a.exponent() - exponent)];
-    const std::uint64_t wb = b.mantissa() * small_powers_of_ten[std::size_t(b.exponent() - exponent)];
+    const std::uint64_t wa =
+        a.mantissa() * small_powers_of_ten[std::size_t(a.exponent() - exponent)];
+    const std::uint64_t wb =
+        b.mantissa() * small_powers_of_ten[std::size_t(b.exponent() - exponent)];
     if (a_negative == b_negative) return make(a_negative, wa + wb, exponent);
     if (wa >= wb) return make(a_negative, wa - wb, exponent);
     return make(b_negative, wb - wa, exponent);
@@ -295,9 +297,7 @@ Decimal operator/(Decimal a, Decimal b) {
   return make(a.is_negative() != b.is_negative(), quotient, ea - 20 - b.exponent_);
 }
 
-Decimal Decimal::operator-() const {
-  return from_parts(!is_negative(), mantissa_, exponent_);
-}
+Decimal Decimal::operator-() const { return from_parts(!is_negative(), mantissa_, exponent_); }
 
 bool operator==(Decimal a, Decimal b) {
   return a.is_negative() == b.is_negative() && a.mantissa_ == b.mantissa_ &&
@@ -321,8 +321,8 @@ int Decimal::to_integer() const {
   } else {
     magnitude = divide_rounded(magnitude, -exponent_);
   }
-  const long long n = is_negative() ? -static_cast<long long>(magnitude)
-                                    : static_cast<long long>(magnitude);
+  const long long n =
+      is_negative() ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
   if (n < -32768 || n > 32767) raise_error("OV");
   return int(n);
 }
@@ -336,7 +336,7 @@ Decimal Decimal::truncated() const {
 Decimal Decimal::rounded(int places) const {
   if (places < 0) places = 0;
   if (is_zero() || exponent_ >= -places) return *this;
-  const int drop = -exponent_ - places;  // digits below the last place kept
+  const int drop = -exponent_ - places;                 // digits below the last place kept
   if (drop > digit_count(mantissa_)) return Decimal();  // below a tenth of a unit
   return make(negative_, divide_rounded(mantissa_, drop), -places);
 }
@@ -424,10 +424,17 @@ int find_pattern(std::string_view pattern, std::string_view text, int start) {
     for (std::size_t k = 0; k < length && match; ++k) {
       const char c = text[at + k];
       switch (kinds[k]) {
-        case '#': match = is_digit(c); break;
-        case '!': match = is_letter(c); break;
-        case '?': break;
-        default: match = c == literals[k]; break;
+        case '#':
+          match = is_digit(c);
+          break;
+        case '!':
+          match = is_letter(c);
+          break;
+        case '?':
+          break;
+        default:
+          match = c == literals[k];
+          break;
       }
     }
     if (match) return int(at) + 1;

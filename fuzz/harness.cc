@@ -31,7 +31,8 @@ extern "C" void __real_sync();
 extern "C" void __wrap_sync() {
   if (!fuzz::in_reader) __real_sync();
 }
-extern "C" bool __wrap__ZN8platform12exec_programERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(
+extern "C" bool
+__wrap__ZN8platform12exec_programERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(
     const std::string&) {
   throw fuzz::ProgramEnded{0};
 }
@@ -57,8 +58,10 @@ void start_once() {
   setenv("ZQ_TODAY", "850115", 1);
   // For looking into a finding: ZQ_FUZZ_SCREEN names a screen log.
   const char* screen_log = std::getenv("ZQ_FUZZ_SCREEN");
-  if (screen_log) setenv("ZQ_SCREEN", screen_log, 1);
-  else unsetenv("ZQ_SCREEN");
+  if (screen_log)
+    setenv("ZQ_SCREEN", screen_log, 1);
+  else
+    unsetenv("ZQ_SCREEN");
   unsetenv("ZQ_DRIVE_A");
   keys_file = books_directory + ".keys";
   std::atexit([] {
@@ -75,7 +78,10 @@ void put_keys(const std::string& keys) {
   static bool first = true;
   if (first || keys != keys_now) {
     std::string all = keys + std::string(32, '\r');
-    for (int k = 0; k < 32; ++k) all += "\x1b" "D\r";
+    for (int k = 0; k < 32; ++k)
+      all +=
+          "\x1b"
+          "D\r";
     std::ofstream(keys_file, std::ios::binary | std::ios::trunc) << all;
     int fd = open(keys_file.c_str(), O_RDONLY);
     if (fd < 0 || dup2(fd, 0) < 0) std::abort();
@@ -94,8 +100,10 @@ void begin_run(const char* program, const std::string& keys, void (*reset_state)
   for (const auto& entry : std::filesystem::directory_iterator(books_directory))
     std::filesystem::remove_all(entry.path());
   put_keys(keys);
-  if (reset_state) reset_state();
-  else reset_library_state();
+  if (reset_state)
+    reset_state();
+  else
+    reset_library_state();
   set_output(Device::console);
   platform::start(program);
   accounting_drive = "A:";

@@ -30,7 +30,11 @@ void run_program_whole() {
 const char* const targets[] = {"ACME.ACT", "ACME.MRF", "ACME.TRF", "ACME.DEF", "ZQ-.DEF"};
 
 // Printer without pauses, the master file, one transaction file.
-const std::string keys = "PN" "ACME.MRF\r" "1\r" "ACME.TRF\r";
+const std::string keys =
+    "PN"
+    "ACME.MRF\r"
+    "1\r"
+    "ACME.TRF\r";
 
 // The state the program's start leaves for the sort phase and the merge.
 void start_with_work_files(int work_files) {

@@ -23,8 +23,8 @@ const char* const targets[] = {"ACME.ACT", "ACME.MRF", "ACME.CUR", "ACME.TRF", "
 
 // The title, a check of 45.10 charged to 530, F4 on 100 and on 530 in
 // January, F10.
-const std::string keys = std::string("\r") + "11235\r0116\rPHONE CO\r45.10\rN530\rN" +
-                         ">100\r\r" + ">530\r1\r\r" + "D";
+const std::string keys =
+    std::string("\r") + "11235\r0116\rPHONE CO\r45.10\rN530\rN" + ">100\r\r" + ">530\r1\r\r" + "D";
 
 }  // namespace
 

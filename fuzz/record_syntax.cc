@@ -43,13 +43,19 @@ void write_and_read_back(const std::vector<Item>& items, int record_length) {
   };
   try {
     if (record_length == 0) {
-      if (items.size() == 1) write_record(2, {value(a)});
-      else if (items.size() == 2) write_record(2, {value(a), value(items[1])});
-      else write_record(2, {value(a), value(items[1]), value(items[2])});
+      if (items.size() == 1)
+        write_record(2, {value(a)});
+      else if (items.size() == 2)
+        write_record(2, {value(a), value(items[1])});
+      else
+        write_record(2, {value(a), value(items[1]), value(items[2])});
     } else {
-      if (items.size() == 1) write_record(2, 1, {value(a)});
-      else if (items.size() == 2) write_record(2, 1, {value(a), value(items[1])});
-      else write_record(2, 1, {value(a), value(items[1]), value(items[2])});
+      if (items.size() == 1)
+        write_record(2, 1, {value(a)});
+      else if (items.size() == 2)
+        write_record(2, 1, {value(a), value(items[1])});
+      else
+        write_record(2, 1, {value(a), value(items[1]), value(items[2])});
     }
   } catch (const RunTimeError& error) {
     // Only a record too long for its file may be refused.
@@ -61,18 +67,27 @@ void write_and_read_back(const std::vector<Item>& items, int record_length) {
   file_open("A:BACK.TXT", record_length, 2);
   std::vector<ReadTarget> targets;
   for (Item& item : again) {
-    if (item.kind == 0) targets.push_back(&item.text);
-    else if (item.kind == 1) targets.push_back(&item.number);
-    else targets.push_back(&item.integer);
+    if (item.kind == 0)
+      targets.push_back(&item.text);
+    else if (item.kind == 1)
+      targets.push_back(&item.number);
+    else
+      targets.push_back(&item.integer);
   }
   if (record_length == 0) {
-    if (targets.size() == 1) read_items(2, {targets[0]});
-    else if (targets.size() == 2) read_items(2, {targets[0], targets[1]});
-    else read_items(2, {targets[0], targets[1], targets[2]});
+    if (targets.size() == 1)
+      read_items(2, {targets[0]});
+    else if (targets.size() == 2)
+      read_items(2, {targets[0], targets[1]});
+    else
+      read_items(2, {targets[0], targets[1], targets[2]});
   } else {
-    if (targets.size() == 1) read_items(2, 1, {targets[0]});
-    else if (targets.size() == 2) read_items(2, 1, {targets[0], targets[1]});
-    else read_items(2, 1, {targets[0], targets[1], targets[2]});
+    if (targets.size() == 1)
+      read_items(2, 1, {targets[0]});
+    else if (targets.size() == 2)
+      read_items(2, 1, {targets[0], targets[1]});
+    else
+      read_items(2, 1, {targets[0], targets[1], targets[2]});
   }
   file_close(2);
   for (std::size_t k = 0; k < items.size(); ++k) {
@@ -106,19 +121,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int k = 0; k < count; ++k) items[k].kind = static_cast<int>((kinds >> k) + n + k) % 3;
       std::vector<ReadTarget> targets;
       for (Item& item : items) {
-        if (item.kind == 0) targets.push_back(&item.text);
-        else if (item.kind == 1) targets.push_back(&item.number);
-        else targets.push_back(&item.integer);
+        if (item.kind == 0)
+          targets.push_back(&item.text);
+        else if (item.kind == 1)
+          targets.push_back(&item.number);
+        else
+          targets.push_back(&item.integer);
       }
       try {
         if (record_length == 0) {
-          if (count == 1) read_items(1, {targets[0]});
-          else if (count == 2) read_items(1, {targets[0], targets[1]});
-          else read_items(1, {targets[0], targets[1], targets[2]});
+          if (count == 1)
+            read_items(1, {targets[0]});
+          else if (count == 2)
+            read_items(1, {targets[0], targets[1]});
+          else
+            read_items(1, {targets[0], targets[1], targets[2]});
         } else {
-          if (count == 1) read_items(1, n + 1, {targets[0]});
-          else if (count == 2) read_items(1, n + 1, {targets[0], targets[1]});
-          else read_items(1, n + 1, {targets[0], targets[1], targets[2]});
+          if (count == 1)
+            read_items(1, n + 1, {targets[0]});
+          else if (count == 2)
+            read_items(1, n + 1, {targets[0], targets[1]});
+          else
+            read_items(1, n + 1, {targets[0], targets[1], targets[2]});
         }
       } catch (const EndOfData&) {
         break;

@@ -21,7 +21,7 @@
 #include "common/library_state.h"
 
 // ---- Sort records and work files ----
-inline constexpr int sort_record_length = 22;   // every sort record is padded to this
+inline constexpr int sort_record_length = 22;    // every sort record is padded to this
 inline constexpr int work_file_capacity = 1499;  // records per work file
 inline constexpr int sort_table_size = 1500;     // texts in memory, positions 1..1500
 inline constexpr int last_work_file = 3;
@@ -39,10 +39,10 @@ inline constexpr int master_file_no = 5;
 // ---- The state, reset to these start values by reset_ledger_sort_state() ----
 struct LedgerSortState {
   // ---- Sort records and work files ----
-  std::string step_marker;           // "AT 162" ...: the step under way
-  int records_in_file = 0;           // written to the current work file
-  int records_before = 0;            // written to the finished work files
-  int work_file_no = 1;              // the work file being filled, 1..3
+  std::string step_marker;              // "AT 162" ...: the step under way
+  int records_in_file = 0;              // written to the current work file
+  int records_before = 0;               // written to the finished work files
+  int work_file_no = 1;                 // the work file being filled, 1..3
   std::vector<std::string> sort_table;  // one work file in memory, 1..1500
 
   // ---- The merge ----

@@ -3,4 +3,7 @@
 #include "common/program.h"
 #include "ledger_sort/ledger_sort_state.h"
 
-int main() { return program_main("ZQ-GLSRT", FieldInputMode::report_program, reset_ledger_sort_state, ledger_sort_program, fatal_error_report); }
+int main() {
+  return program_main("ZQ-GLSRT", FieldInputMode::report_program, reset_ledger_sort_state,
+                      ledger_sort_program, fatal_error_report);
+}

@@ -106,7 +106,8 @@ void split_entries(const std::string& text) {
     if (mid_view(entry, 17, 1) != "X") {
       char date_key[6];
       std::size_t date_length = 0;
-      for (std::string_view part : {mid_view(line, 15, 2), mid_view(line, 9, 2), mid_view(line, 12, 2)})
+      for (std::string_view part :
+           {mid_view(line, 15, 2), mid_view(line, 9, 2), mid_view(line, 12, 2)})
         for (char c : part) date_key[date_length++] = c;
       if (!sort_records_of(entry, std::string_view(date_key, date_length), entry_records)) {
         report_bad_entry(line);

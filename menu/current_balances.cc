@@ -127,7 +127,8 @@ bool state_matches(const std::vector<std::string>& records) {
     return false;
   }
   const int count = static_cast<int>(records.size()) - 1;
-  return record_count == Decimal(count) && last_text == (count > 0 ? records[count] : std::string());
+  return record_count == Decimal(count) &&
+         last_text == (count > 0 ? records[count] : std::string());
 }
 
 // Opens the master file as file 1 with its notice.  A master file that is

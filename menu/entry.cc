@@ -17,12 +17,11 @@ namespace {
 
 constexpr int transaction_record_length = 255;
 constexpr int transaction_file_no = 1;
-constexpr int record_text_max = 250;  // characters of entries in one record
+constexpr int record_text_max = 250;     // characters of entries in one record
 constexpr int last_record_number = 999;  // the record header has 3 digits
 
 const std::string full_file_message =
     "TRANSACTION FILE FULL AT RECORD 999 - POST IT AND START A NEW ONE";
-
 
 // Shows a prompt text on row 16 after prepare_prompt and reads the answer.
 void ask(const std::string& text, int length) {
@@ -48,7 +47,8 @@ void ask_date() {
     if (field_text.size() != 4) continue;
     Decimal month = parse_number(field_text.substr(0, 2));
     Decimal day = parse_number(field_text.substr(2, 2));
-    if (month >= 1 && month <= 12 && day >= 1 && day <= Decimal(days_in_month(month.to_integer()))) break;
+    if (month >= 1 && month <= 12 && day >= 1 && day <= Decimal(days_in_month(month.to_integer())))
+      break;
   }
   entry_date = field_text.substr(0, 2) + "/" + field_text.substr(2, 2) + "/" + entry_year;
 }
@@ -193,8 +193,8 @@ std::string compose_entry() {
   } else {
     for (int k = 1; k <= split_count; ++k) charges += splits[k];
   }
-  return "00000000" + entry_date + entry_kind + check_part + "*" + memorandum + "*" + amount +
-         "*" + charges + "*";
+  return "00000000" + entry_date + entry_kind + check_part + "*" + memorandum + "*" + amount + "*" +
+         charges + "*";
 }
 
 // Opens the transaction file, which must exist, as file 1.

@@ -3,4 +3,6 @@
 #include "common/program.h"
 #include "menu/menu_state.h"
 
-int main() { return program_main("ZQ-MENU", FieldInputMode::menu_program, reset_menu_state, menu_program); }
+int main() {
+  return program_main("ZQ-MENU", FieldInputMode::menu_program, reset_menu_state, menu_program);
+}

@@ -97,10 +97,7 @@ struct KeyAction {
 
 // The function keys, tested before the menu numbers.
 constexpr KeyAction function_keys[] = {
-    {";", ask_year},
-    {"<", change_drive},
-    {"=", change_files},
-    {">", show_account_balance},
+    {";", ask_year},    {"<", change_drive}, {"=", change_files}, {">", show_account_balance},
     {"D", end_program},
 };
 
@@ -111,9 +108,9 @@ constexpr void (*entry_actions[])() = {enter_check, enter_deposit, enter_adjustm
 // Clears the transaction being entered and its split lines.
 void clear_transaction() {
   amount_picture = std::string(menu_picture);
-  for (std::string* field : {&entry_kind, &pending_message, &check_no, &entry_date, &memorandum,
-                             &entry_amount, &single_charge, &record_text, &current_account,
-                             &saved_amount})
+  for (std::string* field :
+       {&entry_kind, &pending_message, &check_no, &entry_date, &memorandum, &entry_amount,
+        &single_charge, &record_text, &current_account, &saved_amount})
     field->clear();
   for (int k = 0; k <= 10; ++k) {
     split_accounts[k].clear();

@@ -13,9 +13,9 @@
 // ---- The state, reset to these start values by reset_menu_state() ----
 struct MenuState {
   // ---- Parameters ----
-  std::string entry_year;               // two digits, used in every entry date
+  std::string entry_year;                 // two digits, used in every entry date
   std::string checking_account = "100 ";  // account code checks are drawn on (a plain asset)
-  bool new_master_exists = false;       // the new master file existed at start-up
+  bool new_master_exists = false;         // the new master file existed at start-up
 
   // ---- The transaction being entered ----
   int menu_choice = 0;
@@ -23,7 +23,7 @@ struct MenuState {
   std::string amount_picture;   // "###,######.##", set at the top of each pass
   std::string pending_message;  // shown on row 0 by the next prompt, then emptied
   std::string check_no;
-  std::string entry_date;       // MM/DD/YY
+  std::string entry_date;  // MM/DD/YY
   std::string memorandum;
   std::string entry_amount;
   std::string single_charge;    // account code "=" amount "*"
@@ -114,8 +114,8 @@ void enter_check();
 void enter_deposit();
 void enter_adjustment();
 void save_transaction();
-std::string build_entry();            // builds, numbers and writes the entry; returns it
-int place_entry(int entry_length);    // the entry's number in its record
+std::string build_entry();          // builds, numbers and writes the entry; returns it
+int place_entry(int entry_length);  // the entry's number in its record
 void prepare_prompt();
 void ask_amount();
 // The last day of month 1-12 (0 for any other month); February has 29 days

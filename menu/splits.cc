@@ -17,7 +17,6 @@
 
 namespace {
 
-
 std::string split_text(const std::string& account, const std::string& amount) {
   return account + "=" + amount + "*";
 }
@@ -36,8 +35,9 @@ void print_split(int k) {
     return;
   }
   std::string amount = split_amount(splits[k]);
-  print_items({k, "   ", splits[k].substr(0, 4) + " " +
-                             format_picture(amount_picture, parse_number(amount))});
+  print_items(
+      {k, "   ",
+       splits[k].substr(0, 4) + " " + format_picture(amount_picture, parse_number(amount))});
   sub_total += parse_number(amount);
 }
 
@@ -182,9 +182,9 @@ void show_split_line(int k) {
   blank_row(k);
   print_split(k);
   blank_row(12);
-  print_items({(entry_kind == "C" ? "TOTAL " + saved_amount : std::string()) +
-                   "   NUMBER OF ACCOUNTS ",
-               split_count});
+  print_items(
+      {(entry_kind == "C" ? "TOTAL " + saved_amount : std::string()) + "   NUMBER OF ACCOUNTS ",
+       split_count});
   blank_row(11);
   print_line("SUB   " + number_text(sub_total));
 
@@ -214,9 +214,7 @@ void show_split_line(int k) {
 // posted.
 namespace {
 
-Decimal transaction_amount() {
-  return entry_kind == "C" ? parse_number(entry_amount) : Decimal(0);
-}
+Decimal transaction_amount() { return entry_kind == "C" ? parse_number(entry_amount) : Decimal(0); }
 
 }  // namespace
 

@@ -75,7 +75,8 @@ bool is_temporary_of(const std::string& name, const std::string& books) {
   if (name.size() <= books.size() + 1 + mark.size()) return false;
   if (name.compare(0, books.size(), books) != 0 || name[books.size()] != '.') return false;
   if (name.compare(name.size() - mark.size(), mark.size(), mark) != 0) return false;
-  const std::string extension = name.substr(books.size() + 1, name.size() - books.size() - 1 - mark.size());
+  const std::string extension =
+      name.substr(books.size() + 1, name.size() - books.size() - 1 - mark.size());
   for (char c : extension) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (c == '.' || c == '/' || (c >= 'a' && c <= 'z') || u < 32 || u == 127) return false;
@@ -100,7 +101,8 @@ std::vector<std::string> listed_names(const std::string& list_path, bool& comple
   if (lines.size() < 2 || lines.front() != list_header || lines.back() != list_end) return names;
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
     const std::string& name = lines[i];
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return {};
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+      return {};
     names.push_back(name);
   }
   complete = true;

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -122,7 +122,8 @@ std::vector<PrintedPage> printed_pages(const std::string& printer_bytes) {
 std::string write_pdf(const std::vector<PrintedPage>& pages, const std::string& pdf_path) {
   std::size_t columns = 80;
   for (const PrintedPage& page : pages) {
-    for (const std::string& line : page) columns = std::max(columns, without_trailing_blanks(line).size());
+    for (const std::string& line : page)
+      columns = std::max(columns, without_trailing_blanks(line).size());
   }
   const std::string temporary = pdf_path + ".tmp";
   cairo_surface_t* surface = cairo_pdf_surface_create(temporary.c_str(), page_width, page_height);
@@ -134,8 +135,8 @@ std::string write_pdf(const std::vector<PrintedPage>& pages, const std::string& 
   cairo_text_extents(cr, "0", &digit);
   const double advance = digit.x_advance > 0 ? digit.x_advance / 100 : 0.6;
   const double line_height = (page_height - 2 * top_margin) / printed_page_lines;
-  const double font_size =
-      std::min(line_height, (page_width - 2 * side_margin) / (static_cast<double>(columns) * advance));
+  const double font_size = std::min(
+      line_height, (page_width - 2 * side_margin) / (static_cast<double>(columns) * advance));
   cairo_set_font_size(cr, font_size);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const PrintedPage& page : pages) {

@@ -11,9 +11,9 @@ void ring_bell();
 // The terminal of interactive runs (terminal.cc).
 bool interactive();
 void terminal_start();
-void terminal_show();            // shows the in-memory screen
-int terminal_wait_key();         // a key in the system's codes
-int terminal_poll_key();         // -1 when no key is waiting
+void terminal_show();                 // shows the in-memory screen
+int terminal_wait_key();              // a key in the system's codes
+int terminal_poll_key();              // -1 when no key is waiting
 void terminal_end(bool keep_screen);  // keep_screen: leave the screen readable
 
 // The screen log of scripted runs (system.cc).

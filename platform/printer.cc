@@ -12,8 +12,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -62,7 +62,9 @@ void open_printer() {
     printer = popen(where.c_str() + 1, "w");
     printer_is_command = true;
   } else {
-    printer_pdf = names_printout_directory(where) ? new_printout_pdf(where) : names_pdf(where) ? where : "";
+    printer_pdf = names_printout_directory(where) ? new_printout_pdf(where)
+                  : names_pdf(where)              ? where
+                                                  : "";
     if (!printer_pdf.empty()) where = printer_text = printer_file_of_pdf(printer_pdf);
     printer = std::fopen(where.c_str(), "ab");
     printer_is_command = false;
@@ -91,7 +93,8 @@ bool make_pdf(const std::string& text_path, const std::string& pdf_path) {
   const int failed = posix_spawn(&child, zq.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
-    std::fprintf(stderr, "printer: cannot write %s: %s cannot be run\n", pdf_path.c_str(), zq.c_str());
+    std::fprintf(stderr, "printer: cannot write %s: %s cannot be run\n", pdf_path.c_str(),
+                 zq.c_str());
     return false;
   }
   int status = 0;
@@ -116,7 +119,9 @@ std::string printer_file_of_pdf(const std::string& pdf_name) {
   return pdf_name.substr(0, pdf_name.size() - 4) + ".txt";
 }
 
-bool names_printout_directory(const std::string& name) { return !name.empty() && name.back() == '/'; }
+bool names_printout_directory(const std::string& name) {
+  return !name.empty() && name.back() == '/';
+}
 
 std::string new_printout_pdf(const std::string& directory) {
   mkdir(directory.c_str(), 0777);  // when it is there already, nothing happens
@@ -125,11 +130,11 @@ std::string new_printout_pdf(const std::string& directory) {
   struct tm local {};
   localtime_r(&now.tv_sec, &local);
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%06ld", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, now.tv_nsec / 1000);
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%06ld", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                now.tv_nsec / 1000);
   return directory + stamp + ".pdf";
 }
-
 
 void printer_write(const std::string& bytes) {
   if (printer_failed) return;

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <csignal>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -262,8 +262,8 @@ std::string today() {
   std::tm local{};
   localtime_r(&now, &local);
   char text[40];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", (local.tm_year % 100 + 100) % 100, (local.tm_mon + 1) % 100,
-                local.tm_mday % 100);
+  std::snprintf(text, sizeof text, "%02d%02d%02d", (local.tm_year % 100 + 100) % 100,
+                (local.tm_mon + 1) % 100, local.tm_mday % 100);
   return text;
 }
 
@@ -278,7 +278,8 @@ void exit_program(int status) {
   log_frame();
   terminal_end(true);
   std::fflush(stdout);
-  if (!exit_message.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), exit_message.c_str());
+  if (!exit_message.empty())
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), exit_message.c_str());
   std::exit(status);
 }
 

@@ -32,19 +32,36 @@ long long last_poll_us = -poll_interval_us;
 int map_key(int key) {
   if (key >= KEY_F(1) && key <= KEY_F(10)) return 0x3B + (key - KEY_F(1));
   switch (key) {
-    case KEY_UP: return 'H';
-    case KEY_DOWN: return 'P';
-    case KEY_LEFT: return 'K';
-    case KEY_RIGHT: return 'M';
-    case KEY_HOME: return 'G';
-    case KEY_END: return 'O';
-    case KEY_PPAGE: return 'I';
-    case KEY_NPAGE: return 'Q';
-    case KEY_IC: return 'R';
-    case KEY_DC: return 'S';
-    case KEY_ENTER: case '\n': case '\r': return 13;
-    case KEY_BACKSPACE: case 127: case 8: return 8;
-    default: break;
+    case KEY_UP:
+      return 'H';
+    case KEY_DOWN:
+      return 'P';
+    case KEY_LEFT:
+      return 'K';
+    case KEY_RIGHT:
+      return 'M';
+    case KEY_HOME:
+      return 'G';
+    case KEY_END:
+      return 'O';
+    case KEY_PPAGE:
+      return 'I';
+    case KEY_NPAGE:
+      return 'Q';
+    case KEY_IC:
+      return 'R';
+    case KEY_DC:
+      return 'S';
+    case KEY_ENTER:
+    case '\n':
+    case '\r':
+      return 13;
+    case KEY_BACKSPACE:
+    case 127:
+    case 8:
+      return 8;
+    default:
+      break;
   }
   if (key >= 0 && key <= 255) return key;
   return -1;  // a key without a code of its own: ignored
@@ -87,12 +104,15 @@ void terminal_show() {
     for (int c = 0; c < screen_columns; ++c) {
       const Cell cell = cell_at(r, c);
       Cell& old = shown[r][c];
-      if (shown_valid && old.character == cell.character && old.attribute == cell.attribute) continue;
+      if (shown_valid && old.character == cell.character && old.attribute == cell.attribute)
+        continue;
       old = cell;
       changed = true;
       attr_t a = A_NORMAL;
-      if (cell.attribute == 0x70) a = A_REVERSE;
-      else if (cell.attribute == 0x87) a = A_BLINK;
+      if (cell.attribute == 0x70)
+        a = A_REVERSE;
+      else if (cell.attribute == 0x87)
+        a = A_BLINK;
       unsigned char ch = static_cast<unsigned char>(cell.character);
       if (ch < 32 || ch > 126) ch = ' ';
       mvaddch(r, c, ch | a);

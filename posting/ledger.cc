@@ -109,15 +109,15 @@ void list_entry(int item_no, const std::string& entry) {
   if (parts.kind == "P") kind_text = "ADJUSTMENT";
   std::size_t next_split = 0;
   if (parts.kind == "C") {
-    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum, tab(54),
-                 parts.check_account, tab(62),
+    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum,
+                 tab(54), parts.check_account, tab(62),
                  format_picture(report_picture, Decimal(0) - parse_number(parts.amount_text)), " ",
                  "CR"});
   } else {
     const EntrySplit first = parts.splits.empty() ? EntrySplit{} : parts.splits[0];
     next_split = 1;
-    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum, tab(54),
-                 first.code, tab(62), format_picture(report_picture, first.amount), " ",
+    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum,
+                 tab(54), first.code, tab(62), format_picture(report_picture, first.amount), " ",
                  side_label(first)});
   }
   next_line();

@@ -3,4 +3,7 @@
 #include "common/program.h"
 #include "posting/posting_state.h"
 
-int main() { return program_main("ZQ-POSTG", FieldInputMode::report_program, reset_posting_state, posting_program); }
+int main() {
+  return program_main("ZQ-POSTG", FieldInputMode::report_program, reset_posting_state,
+                      posting_program);
+}

@@ -50,7 +50,8 @@ bool matches_chart() {
   auto same = [&k](int account_class) {
     const std::vector<std::string>& accounts = class_accounts(account_class);
     for (int i = 1; i <= class_count(account_class); ++i, ++k) {
-      if (k >= master_records.size() || !has_code(accounts[i], master_records[k].code)) return false;
+      if (k >= master_records.size() || !has_code(accounts[i], master_records[k].code))
+        return false;
     }
     return true;
   };
@@ -71,7 +72,8 @@ void chart_groups(GroupRange (&balances)[4], GroupRange (&months)[13][6]) {
     k = range.end;
     return range;
   };
-  for (int account_class = 1; account_class <= 3; ++account_class) balances[account_class] = take(account_class);
+  for (int account_class = 1; account_class <= 3; ++account_class)
+    balances[account_class] = take(account_class);
   for (int month = 1; month <= 12; ++month) {
     months[month][4] = take(4);
     months[month][5] = take(5);
@@ -106,7 +108,8 @@ void file_groups(GroupRange (&balances)[4], GroupRange (&months)[13][6]) {
     months[month][4] = {k, k + revenue_length};
     months[month][5] = {k + revenue_length, k + month_length};
     for (int account_class = 4; account_class <= 5; ++account_class) {
-      for (std::size_t j = months[month][account_class].begin; j < months[month][account_class].end; ++j) {
+      for (std::size_t j = months[month][account_class].begin; j < months[month][account_class].end;
+           ++j) {
         if (classes[j] != account_class) raise_error("EF");
       }
     }

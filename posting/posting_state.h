@@ -15,8 +15,8 @@
 // ---- File numbers ----
 inline constexpr int transaction_file_no = 1;  // open from start-up to the end of the ledger
 inline constexpr int chart_file_no = 2;
-inline constexpr int master_file_no = 3;       // master file, then the new master file
-inline constexpr int current_file_no = 4;      // the current-balances file written beside it
+inline constexpr int master_file_no = 3;   // master file, then the new master file
+inline constexpr int current_file_no = 4;  // the current-balances file written beside it
 
 // ---- Reading the master file (master.cc) ----
 struct MasterRecord {

@@ -54,7 +54,8 @@ std::string ask_account_number() {
     field_max = static_cast<int>(number_form.size());
     read_field();
     std::string number;
-    const std::string message = check_account_number(field_text, class_base, previous_number, number);
+    const std::string message =
+        check_account_number(field_text, class_base, previous_number, number);
     if (message.empty()) {
       show_message(blank_row);
       return number;
@@ -79,18 +80,16 @@ std::string ask_type(const std::string& prompt, const std::string& allowed) {
 std::string ask_account_type() {
   switch (account_text[0]) {
     case '1':
-      return ask_type("ENTER ASSET TYPE, CURRENT, FIXED, OR INTANGIBLE " + account_text +
-                          std::string(5, ' '),
-                      "CFI");
+      return ask_type(
+          "ENTER ASSET TYPE, CURRENT, FIXED, OR INTANGIBLE " + account_text + std::string(5, ' '),
+          "CFI");
     case '2':
-      return ask_type("ENTER LIABILITY TYPE, SHORT OR LONG " + account_text +
-                          std::string(20, ' '),
+      return ask_type("ENTER LIABILITY TYPE, SHORT OR LONG " + account_text + std::string(20, ' '),
                       "SL");
     case '3': {
       if (retained_earnings_set) return " ";
       locate(14, 0);
-      print_line("ENTER EQUITY TYPE, IF RETAINED EARNINGS " + account_text +
-                 std::string(12, ' '));
+      print_line("ENTER EQUITY TYPE, IF RETAINED EARNINGS " + account_text + std::string(12, ' '));
       field_max = 1;
       read_field();
       if (to_upper(field_text) != "R") return " ";

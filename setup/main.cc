@@ -3,4 +3,6 @@
 #include "common/program.h"
 #include "setup/setup_state.h"
 
-int main() { return program_main("ZQ-INITL", FieldInputMode::menu_program, reset_setup_state, setup_program); }
+int main() {
+  return program_main("ZQ-INITL", FieldInputMode::menu_program, reset_setup_state, setup_program);
+}

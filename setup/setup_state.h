@@ -29,14 +29,14 @@ struct SetupState {
   std::string menu_message;
 
   // ---- Chart entry working state (chart_entry.cc) ----
-  int account_class = 1;         // class being entered, 1 to 5
-  int class_base = 100;          // 100, 200, ... 500: numbers base to base + 99
-  int previous_number = 99;      // last accepted number of the class
-  std::string number_form;       // "NNNA" (assets) or "NNN"
-  int account_index = 0;         // account i of the class
-  int accounts_in_class = 0;     // the class's confirmed count
+  int account_class = 1;               // class being entered, 1 to 5
+  int class_base = 100;                // 100, 200, ... 500: numbers base to base + 99
+  int previous_number = 99;            // last accepted number of the class
+  std::string number_form;             // "NNNA" (assets) or "NNN"
+  int account_index = 0;               // account i of the class
+  int accounts_in_class = 0;           // the class's confirmed count
   bool retained_earnings_set = false;  // an equity account has type "R"
-  std::string account_text;      // the account entry being built
+  std::string account_text;            // the account entry being built
 };
 inline SetupState setup_state;
 // Puts this program's state and the library's back to their start values.

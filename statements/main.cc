@@ -3,4 +3,7 @@
 #include "common/program.h"
 #include "statements/statements_state.h"
 
-int main() { return program_main("ZQ-STMNT", FieldInputMode::report_program, reset_statements_state, statements_program); }
+int main() {
+  return program_main("ZQ-STMNT", FieldInputMode::report_program, reset_statements_state,
+                      statements_program);
+}

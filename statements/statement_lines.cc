@@ -9,4 +9,3 @@ void print_double_rule() {
   print_items({tab(60), std::string(amount_picture.size(), '=')});
   next_line();
 }
-

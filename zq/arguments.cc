@@ -109,12 +109,15 @@ void choose_books(const ParsedArguments& parsed) {
   std::string name;
   if (parsed.has("books")) {
     name = parsed.value("books");
-    if (name.empty()) throw UsageError{"no books named: give --books NAME, for example --books B:ACME"};
+    if (name.empty())
+      throw UsageError{"no books named: give --books NAME, for example --books B:ACME"};
   } else {
     if (file_size(run_parameter_file) == 0) {
-      throw UsageError{"no books named: there is no " + run_parameter_file +
-                       " in this directory; give --books NAME (for example --books B:ACME) or run zq "
-                       "where the programs keep their " + run_parameter_file};
+      throw UsageError{
+          "no books named: there is no " + run_parameter_file +
+          " in this directory; give --books NAME (for example --books B:ACME) or run zq "
+          "where the programs keep their " +
+          run_parameter_file};
     }
     try {
       read_run_parameters(1, true);
@@ -122,9 +125,10 @@ void choose_books(const ParsedArguments& parsed) {
       accounting_file.clear();
     } catch (const RunTimeError&) {
       file_close_all();
-      throw Failure{"the run-parameter file " + run_parameter_file +
-                    " cannot be read: give the books with --books NAME (zq check --books NAME says what is "
-                    "wrong with it), or leave the menu with F10 and start it again"};
+      throw Failure{
+          "the run-parameter file " + run_parameter_file +
+          " cannot be read: give the books with --books NAME (zq check --books NAME says what is "
+          "wrong with it), or leave the menu with F10 and start it again"};
     }
     if (accounting_file.empty()) {
       throw UsageError{"no books named: " + run_parameter_file +
@@ -136,8 +140,9 @@ void choose_books(const ParsedArguments& parsed) {
   std::string drive, rest;
   split_drive(name, drive, rest);
   if (rest.empty() || rest.size() > 8 || rest.find('.') != std::string::npos) {
-    throw UsageError{"books '" + name +
-                     "': an accounting file name has 1 to 8 characters and no extension, as in B:ACME"};
+    throw UsageError{
+        "books '" + name +
+        "': an accounting file name has 1 to 8 characters and no extension, as in B:ACME"};
   }
   accounting_drive = upper(drive);
   accounting_file = upper(rest);

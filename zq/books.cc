@@ -38,8 +38,8 @@ std::string where(const std::string& file, int record_no) {
 void read_chart() {
   const std::string chart = accounting_name(".ACT");
   if (file_size(chart) == 0) {
-    throw Failure{"the chart file " + chart + " is missing or empty: are these the books " + books_name() +
-                  "? Give --books NAME for other books"};
+    throw Failure{"the chart file " + chart + " is missing or empty: are these the books " +
+                  books_name() + "? Give --books NAME for other books"};
   }
   for (int c = 1; c <= 5; ++c) create_class_tables(c, 0);
   OpenForReading open(chart, 0);
@@ -49,7 +49,8 @@ void read_chart() {
       int count = 0;
       ++line;
       read_items(work_file_no, {&count});
-      if (count < 0) throw Failure{where(chart, line) + ": a negative number of accounts" + run_check};
+      if (count < 0)
+        throw Failure{where(chart, line) + ": a negative number of accounts" + run_check};
       create_class_tables(c, count);
       std::vector<std::string>& entries = class_accounts(c);
       for (int i = 1; i <= count; ++i) {
@@ -80,7 +81,8 @@ void read_master(const std::string& name) {
     }
     if (code != account_code(entry)) {
       throw Failure{where(name, record) + " holds account " + code + " where the chart has " +
-                    account_code(entry) + ": the master file does not belong to this chart" + run_check};
+                    account_code(entry) + ": the master file does not belong to this chart" +
+                    run_check};
     }
     return amount;
   };
@@ -136,9 +138,11 @@ std::vector<StoredEntry> read_transaction_file(const std::string& name) {
       std::snprintf(expected, sizeof expected, "%03zu", entry.size() % 1000);
       if (entry.size() < 17 || entry.size() > 999 || entry.compare(5, 3, expected) != 0 ||
           entry.compare(entry.size() - 2, 2, "**") != 0) {
-        throw Failure{where(name, r) + " entry " + std::to_string(e + 1) +
-                      " is damaged (its length field or its end \"**\" is wrong), so the posting run "
-                      "would read it wrongly" + run_check};
+        throw Failure{
+            where(name, r) + " entry " + std::to_string(e + 1) +
+            " is damaged (its length field or its end \"**\" is wrong), so the posting run "
+            "would read it wrongly" +
+            run_check};
       }
       entries.push_back({entry, name, r, static_cast<int>(e + 1)});
     }

@@ -6,10 +6,10 @@
 // entries are taken apart by the posting run's own parser (common/entries.h).
 #include <sys/stat.h>
 
+#include <dirent.h>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <dirent.h>
 #include <map>
 #include <set>
 
@@ -115,7 +115,8 @@ bool split_items(const std::string& line, std::vector<Item>& items, std::string&
 }
 
 bool is_digits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A number as the programs write it: the general form, such as -1234.5,
@@ -182,15 +183,20 @@ class Checker {
   int entries_checked = 0;
   int files_checked = 0;
 
-  void error(const std::string& place, const std::string& text) { findings.push_back({place, true, text}); }
-  void warning(const std::string& place, const std::string& text) { findings.push_back({place, false, text}); }
+  void error(const std::string& place, const std::string& text) {
+    findings.push_back({place, true, text});
+  }
+  void warning(const std::string& place, const std::string& text) {
+    findings.push_back({place, false, text});
+  }
 
   void check_run_parameters();
   void check_company();
   void check_chart();
   // A master file, new master file or current-balances file.  Returns the
   // amounts per record when the file could be read.
-  bool check_balances_file(const RawFile& f, const std::string& what, std::vector<Decimal>& amounts);
+  bool check_balances_file(const RawFile& f, const std::string& what,
+                           std::vector<Decimal>& amounts);
   void check_master_files();
   void check_transaction_file();
   void check_left_overs();
@@ -209,7 +215,8 @@ class Checker {
     std::size_t n = chart[1].size() + chart[2].size() + chart[3].size();
     return n + 12 * (chart[4].size() + chart[5].size());
   }
-  std::string code_at(std::size_t record) const;  // the chart's code for a record of a master file (from 0)
+  std::string code_at(
+      std::size_t record) const;  // the chart's code for a record of a master file (from 0)
   void check_entry(const std::string& place, const std::string& entry, int record_no, int entry_no,
                    const std::string& file);
 };
@@ -217,15 +224,17 @@ class Checker {
 bool Checker::sequential_lines(const RawFile& f, std::vector<std::string>& lines) {
   lines.clear();
   if (!f.has_end) {
-    error(f.name, "the end-of-data mark (code 26) is missing: the file was cut off or written by another "
-                  "program; restore it from your backup copy");
+    error(f.name,
+          "the end-of-data mark (code 26) is missing: the file was cut off or written by another "
+          "program; restore it from your backup copy");
   }
   std::size_t at = 0;
   while (at < f.data.size()) {
     const std::size_t end = f.data.find("\r\n", at);
     if (end == std::string::npos) {
       error(f.name + " record " + std::to_string(lines.size() + 1),
-            "the last record has no line end, so it may be cut off: restore the file from your backup copy");
+            "the last record has no line end, so it may be cut off: restore the file from your "
+            "backup copy");
       std::string line = f.data.substr(at);
       std::erase(line, '\n');
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -245,46 +254,61 @@ void Checker::check_run_parameters() {
   if (!f.exists) return;
   ++files_checked;
   const std::string place = f.name + " record 1";
-  if (!f.has_end) error(f.name, "the end-of-data mark (code 26) is missing: leave the menu with F10 and start it again");
+  if (!f.has_end)
+    error(f.name,
+          "the end-of-data mark (code 26) is missing: leave the menu with F10 and start it again");
   if (f.data.size() < 254 || f.data.compare(252, 2, "\r\n") != 0) {
-    error(place, "the record is not 254 characters ended by a line end: leave the menu with F10 and start it "
-                 "again, which writes the file anew");
+    error(place,
+          "the record is not 254 characters ended by a line end: leave the menu with F10 and start "
+          "it "
+          "again, which writes the file anew");
     return;
   }
   std::vector<Item> items;
   std::string reason;
-  if (!split_items(trimmed(f.data.substr(0, 252)), items, reason) || items.size() != 4 || !items[0].quoted ||
-      !items[1].quoted || !items[2].quoted || items[3].quoted || !is_digits(items[3].text)) {
-    error(place, "the run parameters (drive, accounting file, report date, run mode) cannot be read: leave the "
-                 "menu with F10 and start it again");
+  if (!split_items(trimmed(f.data.substr(0, 252)), items, reason) || items.size() != 4 ||
+      !items[0].quoted || !items[1].quoted || !items[2].quoted || items[3].quoted ||
+      !is_digits(items[3].text)) {
+    error(place,
+          "the run parameters (drive, accounting file, report date, run mode) cannot be read: "
+          "leave the "
+          "menu with F10 and start it again");
   }
 }
 
 void Checker::check_company() {
   const RawFile f = read_raw(accounting_name(".DEF"));
   if (!f.exists) {
-    warning(f.name, "there is no company definition file, so the reports have no company heading; type the "
-                    "company's name and address in the set-up program ZQ-INITL");
+    warning(f.name,
+            "there is no company definition file, so the reports have no company heading; type the "
+            "company's name and address in the set-up program ZQ-INITL");
     return;
   }
   ++files_checked;
   const std::string place = f.name + " record 1";
-  if (!f.has_end) error(f.name, "the end-of-data mark (code 26) is missing: type the company definition again in ZQ-INITL");
+  if (!f.has_end)
+    error(
+        f.name,
+        "the end-of-data mark (code 26) is missing: type the company definition again in ZQ-INITL");
   std::vector<Item> items;
   std::string reason;
   if (f.data.size() < 254 || f.data.compare(252, 2, "\r\n") != 0 ||
       !split_items(trimmed(f.data.substr(0, 252)), items, reason) || items.size() != 5 ||
       std::any_of(items.begin(), items.end(), [](const Item& i) { return !i.quoted; })) {
-    error(place, "the company name and address cannot be read as five texts in a record of 254 characters: "
-                 "type the company definition again in ZQ-INITL");
+    error(
+        place,
+        "the company name and address cannot be read as five texts in a record of 254 characters: "
+        "type the company definition again in ZQ-INITL");
   }
 }
 
 void Checker::check_chart() {
   const RawFile f = read_raw(accounting_name(".ACT"));
   if (!f.exists) {
-    error(f.name, "the chart of accounts is missing or empty: are these the right books? Otherwise restore it "
-                  "from your backup copy");
+    error(f.name,
+          "the chart of accounts is missing or empty: are these the right books? Otherwise restore "
+          "it "
+          "from your backup copy");
     return;
   }
   ++files_checked;
@@ -302,9 +326,10 @@ void Checker::check_chart() {
       readable = false;
       break;
     }
-    if (!split_items(lines[at], items, reason) || items.size() != 1 || items[0].quoted || !is_digits(items[0].text) ||
-        items[0].text.size() > 4) {
-      error(count_place, std::string("the number of ") + class_names[c] + " accounts cannot be read (\"" + lines[at] +
+    if (!split_items(lines[at], items, reason) || items.size() != 1 || items[0].quoted ||
+        !is_digits(items[0].text) || items[0].text.size() > 4) {
+      error(count_place, std::string("the number of ") + class_names[c] +
+                             " accounts cannot be read (\"" + lines[at] +
                              "\"): restore the chart from your backup copy");
       readable = false;
       break;
@@ -312,8 +337,10 @@ void Checker::check_chart() {
     const int count = std::stoi(items[0].text);
     ++at;
     if (count > 99) {
-      warning(count_place, std::string("the chart holds ") + std::to_string(count) + " " + class_names[c] +
-                               " accounts; the set-up program takes at most 99 per class, so it cannot change this chart: keep "
+      warning(count_place, std::string("the chart holds ") + std::to_string(count) + " " +
+                               class_names[c] +
+                               " accounts; the set-up program takes at most 99 per class, so it "
+                               "cannot change this chart: keep "
                                "the chart as it is, or set it up anew with at most 99");
     }
     std::set<std::string> codes;
@@ -322,14 +349,16 @@ void Checker::check_chart() {
     for (int i = 1; i <= count; ++i, ++at) {
       const std::string place = f.name + " record " + std::to_string(at + 1);
       if (at >= lines.size()) {
-        error(place, std::string("the chart ends after ") + std::to_string(i - 1) + " of its " + std::to_string(count) +
-                         " " + class_names[c] + " accounts: restore it from your backup copy");
+        error(place, std::string("the chart ends after ") + std::to_string(i - 1) + " of its " +
+                         std::to_string(count) + " " + class_names[c] +
+                         " accounts: restore it from your backup copy");
         readable = false;
         break;
       }
       if (!split_items(lines[at], items, reason) || items.size() != 1 || !items[0].quoted) {
         error(place, "the account cannot be read as one text in quotes (" +
-                         (reason.empty() ? "\"" + lines[at] + "\"" : reason) + "): restore the chart from your backup copy");
+                         (reason.empty() ? "\"" + lines[at] + "\"" : reason) +
+                         "): restore the chart from your backup copy");
         reason.clear();
         continue;
       }
@@ -338,53 +367,69 @@ void Checker::check_chart() {
       const std::string code = entry.substr(0, 4);
       const std::string number = entry.substr(0, 3);
       chart[c].push_back({entry, code});
-      if (entry.size() < (c <= 3 ? 5u : 4u) || !is_digits(number) || number[0] != static_cast<char>('0' + c)) {
-        error(place, "account \"" + entry + "\" has no " + class_names[c] + " account number (" + std::to_string(c) +
-                         "00 to " + std::to_string(c) + "99): correct the chart in ZQ-INITL");
+      if (entry.size() < (c <= 3 ? 5u : 4u) || !is_digits(number) ||
+          number[0] != static_cast<char>('0' + c)) {
+        error(place, "account \"" + entry + "\" has no " + class_names[c] + " account number (" +
+                         std::to_string(c) + "00 to " + std::to_string(c) +
+                         "99): correct the chart in ZQ-INITL");
         continue;
       }
       if (code[3] != ' ' && code[3] != 'A') {
         error(place, "account " + number + " has \"" + code.substr(3) +
-                         "\" after its number, where only a blank or A (a contra asset) may stand: correct the chart in ZQ-INITL");
+                         "\" after its number, where only a blank or A (a contra asset) may stand: "
+                         "correct the chart in ZQ-INITL");
       } else if (code[3] == 'A' && c != 1) {
-        warning(place, "account " + code + " is marked A (contra asset) but is no asset account; the balance sheet "
-                       "treats it as an ordinary account: correct the chart in ZQ-INITL");
+        warning(place, "account " + code +
+                           " is marked A (contra asset) but is no asset account; the balance sheet "
+                           "treats it as an ordinary account: correct the chart in ZQ-INITL");
       }
       if (c <= 3) {
         const char type = entry[4];
         const std::string allowed = c == 1 ? "CFI" : c == 2 ? "SL" : " R";
         if (allowed.find(type) == std::string::npos) {
-          warning(place, "account " + trimmed(code) + " has the type \"" + std::string(1, type) + "\" (" +
-                             (c == 1 ? "C, F or I" : c == 2 ? "S or L" : "R or a blank") +
-                             " expected); the balance sheet leaves it out of its groups: correct the chart in ZQ-INITL");
+          warning(place, "account " + trimmed(code) + " has the type \"" + std::string(1, type) +
+                             "\" (" +
+                             (c == 1   ? "C, F or I"
+                              : c == 2 ? "S or L"
+                                       : "R or a blank") +
+                             " expected); the balance sheet leaves it out of its groups: correct "
+                             "the chart in ZQ-INITL");
         }
         if (c == 3 && type == 'R') ++retained;
       }
       if (entry.size() > (c <= 3 ? 30u : 29u)) {
-        warning(place, "the description of account " + trimmed(code) + " is longer than 25 characters; reports show "
-                       "only the first 25: shorten it in ZQ-INITL if the rest matters");
+        warning(place, "the description of account " + trimmed(code) +
+                           " is longer than 25 characters; reports show "
+                           "only the first 25: shorten it in ZQ-INITL if the rest matters");
       }
       if (!codes.insert(code).second) {
-        error(place, "account code " + trimmed(code) + " stands twice among the " + std::string(class_names[c]) +
-                         " accounts, so every split to it is posted to both: remove or renumber one in ZQ-INITL");
+        error(place, "account code " + trimmed(code) + " stands twice among the " +
+                         std::string(class_names[c]) +
+                         " accounts, so every split to it is posted to both: remove or renumber "
+                         "one in ZQ-INITL");
       }
       if (!previous.empty() && text_less(number, previous)) {
         warning(place, "account " + number + " comes after account " + previous +
-                           ": the chart is not in the order of the account numbers, which the general ledger relies on; put "
+                           ": the chart is not in the order of the account numbers, which the "
+                           "general ledger relies on; put "
                            "it in order in ZQ-INITL");
       }
       previous = number;
     }
     if (c == 3 && readable && retained != 1) {
-      error(f.name, retained == 0 ? "no equity account has the type R (retained earnings): the year-end close would "
-                                    "lose the year's profit; give one equity account the type R in ZQ-INITL"
-                                  : "several equity accounts have the type R: the year-end close would put the year's "
-                                    "profit into each of them; keep the type R on one account only");
+      error(
+          f.name,
+          retained == 0
+              ? "no equity account has the type R (retained earnings): the year-end close would "
+                "lose the year's profit; give one equity account the type R in ZQ-INITL"
+              : "several equity accounts have the type R: the year-end close would put the year's "
+                "profit into each of them; keep the type R on one account only");
     }
   }
   if (readable && at < lines.size()) {
     error(f.name + " record " + std::to_string(at + 1),
-          "records follow the last expense account, where the chart must end: restore it from your backup copy");
+          "records follow the last expense account, where the chart must end: restore it from your "
+          "backup copy");
   }
   chart_read = readable;
 }
@@ -401,7 +446,8 @@ std::string Checker::code_at(std::size_t record) const {
   return r < chart[4].size() ? chart[4][r].code : chart[5][r - chart[4].size()].code;
 }
 
-bool Checker::check_balances_file(const RawFile& f, const std::string& what, std::vector<Decimal>& amounts) {
+bool Checker::check_balances_file(const RawFile& f, const std::string& what,
+                                  std::vector<Decimal>& amounts) {
   ++files_checked;
   std::vector<std::string> lines;
   sequential_lines(f, lines);
@@ -411,30 +457,33 @@ bool Checker::check_balances_file(const RawFile& f, const std::string& what, std
   std::string reason;
   for (std::size_t r = 0; r < lines.size(); ++r) {
     const std::string place = f.name + " record " + std::to_string(r + 1);
-    if (!split_items(lines[r], items, reason) || items.size() != 2 || !items[0].quoted || items[1].quoted ||
-        !is_number(items[1].text)) {
-      error(place, "the record is not an account code in quotes and an amount (\"" + lines[r] + "\"): the " + what +
-                       " is damaged; restore it from your backup copy");
+    if (!split_items(lines[r], items, reason) || items.size() != 2 || !items[0].quoted ||
+        items[1].quoted || !is_number(items[1].text)) {
+      error(place, "the record is not an account code in quotes and an amount (\"" + lines[r] +
+                       "\"): the " + what + " is damaged; restore it from your backup copy");
       good = false;
       amounts.push_back(Decimal());
       continue;
     }
     amounts.push_back(parse_number(items[1].text));
     if (chart_read && r < records_needed() && items[0].text != code_at(r)) {
-      const std::string advice = what == "master file"
-                                     ? "post once with ZQ-POSTG (menu choice 5), whose new master file follows the chart"
-                                     : "post again with ZQ-POSTG (menu choice 5), which writes it for the chart";
-      error(place, "holds account " + trimmed(items[0].text) + " where the chart has " + trimmed(code_at(r)) +
-                       ": the " + what + " belongs to another chart (accounts added or removed since); " + advice +
+      const std::string advice =
+          what == "master file"
+              ? "post once with ZQ-POSTG (menu choice 5), whose new master file follows the chart"
+              : "post again with ZQ-POSTG (menu choice 5), which writes it for the chart";
+      error(place, "holds account " + trimmed(items[0].text) + " where the chart has " +
+                       trimmed(code_at(r)) + ": the " + what +
+                       " belongs to another chart (accounts added or removed since); " + advice +
                        ", or restore the matching chart");
       good = false;
       break;
     }
   }
   if (chart_read && lines.size() != records_needed()) {
-    error(f.name, "holds " + std::to_string(lines.size()) + " records where the chart needs " +
-                      std::to_string(records_needed()) + ": the " + what +
-                      " does not belong to this chart or was cut off; restore it from your backup copy");
+    error(f.name,
+          "holds " + std::to_string(lines.size()) + " records where the chart needs " +
+              std::to_string(records_needed()) + ": the " + what +
+              " does not belong to this chart or was cut off; restore it from your backup copy");
     good = false;
   }
   return good;
@@ -443,8 +492,10 @@ bool Checker::check_balances_file(const RawFile& f, const std::string& what, std
 void Checker::check_master_files() {
   master = read_raw(accounting_name(".MRF"));
   if (!master.exists) {
-    error(master.name, "the master file is missing or empty: the programs cannot start without it; rename the new "
-                       "master file to it, or restore it from your backup copy");
+    error(
+        master.name,
+        "the master file is missing or empty: the programs cannot start without it; rename the new "
+        "master file to it, or restore it from your backup copy");
   } else if (!check_balances_file(master, "master file", master_amounts)) {
     master_amounts.clear();
   }
@@ -452,9 +503,11 @@ void Checker::check_master_files() {
   if (nmf.exists) {
     std::vector<Decimal> unused;
     check_balances_file(nmf, "new master file", unused);
-    warning(nmf.name, "a new master file is waiting to be renamed: after a posting run rename the transaction file "
-                      "(say to TRmmdd.yy), then the new master file to " + accounting_name(".MRF") +
-                      " (zq close-period does both)");
+    warning(nmf.name,
+            "a new master file is waiting to be renamed: after a posting run rename the "
+            "transaction file "
+            "(say to TRmmdd.yy), then the new master file to " +
+                accounting_name(".MRF") + " (zq close-period does both)");
   }
   RawFile cur = read_raw(accounting_name(".CUR"));
   if (cur.exists) {
@@ -462,7 +515,8 @@ void Checker::check_master_files() {
     // the transaction file's records and the text of its last one: the
     // state of the entries the balances include, not a balance.
     if (cur.data.size() >= 2 && cur.data.compare(cur.data.size() - 2, 2, "\r\n") == 0) {
-      const std::size_t before = cur.data.size() >= 4 ? cur.data.rfind("\r\n", cur.data.size() - 3) : std::string::npos;
+      const std::size_t before =
+          cur.data.size() >= 4 ? cur.data.rfind("\r\n", cur.data.size() - 3) : std::string::npos;
       const std::size_t last = before == std::string::npos ? 0 : before + 2;
       if (cur.data.compare(last, 7, "\"TRF:\",") == 0) cur.data.erase(last);
     }
@@ -471,16 +525,18 @@ void Checker::check_master_files() {
   }
 }
 
-void Checker::check_entry(const std::string& place, const std::string& entry, int record_no, int entry_no,
-                          const std::string& file) {
+void Checker::check_entry(const std::string& place, const std::string& entry, int record_no,
+                          int entry_no, const std::string& file) {
   ++entries_checked;
-  const std::string what_to_do = "; the posting run would read it wrongly: restore the transaction file from your "
-                                 "backup copy before posting";
+  const std::string what_to_do =
+      "; the posting run would read it wrongly: restore the transaction file from your "
+      "backup copy before posting";
   char header[8];
   std::snprintf(header, sizeof header, "%03d%02d", record_no % 1000, entry_no % 100);
   if (entry.size() < 17 || entry.compare(0, 5, header) != 0) {
-    error(place, "does not begin with its record number " + std::string(header, 3) + " and entry number " +
-                     std::string(header + 3, 2) + " (\"" + entry.substr(0, 5) + "\")" + what_to_do);
+    error(place, "does not begin with its record number " + std::string(header, 3) +
+                     " and entry number " + std::string(header + 3, 2) + " (\"" +
+                     entry.substr(0, 5) + "\")" + what_to_do);
     return;
   }
   char length[8];
@@ -502,17 +558,25 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
   const int day = whole_number(mid_view(entry, 12, 2));
   const int year = full_year(whole_number(mid_view(entry, 15, 2)));
   if (month < 1 || month > 12) {
-    error(place, "is dated " + date + ": there is no month " + std::to_string(month) +
-                     ", so the posting run passes over it: enter the transaction again with its right date");
+    error(
+        place,
+        "is dated " + date + ": there is no month " + std::to_string(month) +
+            ", so the posting run passes over it: enter the transaction again with its right date");
     return;
   }
   if (parts.kind == "X") return;  // deleted: nothing of it is posted
   if (day < 1 || day > days_in_month(year, month)) {
-    warning(label, "is dated on a day that does not exist, saved by an earlier version; it is posted in month " +
-                       std::to_string(month) + " all the same; nothing needs doing for the balances, but note the right date with the voucher");
+    warning(label,
+            "is dated on a day that does not exist, saved by an earlier version; it is posted in "
+            "month " +
+                std::to_string(month) +
+                " all the same; nothing needs doing for the balances, but note the right date with "
+                "the voucher");
   }
   if (parts.kind != "C" && parts.kind != "D" && parts.kind != "P") {
-    error(place, "its kind \"" + parts.kind + "\" is none of C (check), D (deposit), P (adjustment), X (deleted)" + what_to_do);
+    error(place, "its kind \"" + parts.kind +
+                     "\" is none of C (check), D (deposit), P (adjustment), X (deleted)" +
+                     what_to_do);
     return;
   }
   // The fields: the check part, memorandum, amount, the splits, an empty
@@ -529,8 +593,10 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
     at = star + 1;
   }
   // fields: [0] kind + check part, [1] memorandum, [2] amount, [3..n-3] splits, [n-2] "", [n-1] "".
-  if (fields.size() < 5 || !fields[fields.size() - 1].empty() || !fields[fields.size() - 2].empty()) {
-    error(place, "its fields (memorandum, amount, splits, each ended by *) are not complete" + what_to_do);
+  if (fields.size() < 5 || !fields[fields.size() - 1].empty() ||
+      !fields[fields.size() - 2].empty()) {
+    error(place,
+          "its fields (memorandum, amount, splits, each ended by *) are not complete" + what_to_do);
     return;
   }
   if (!is_amount(fields[2])) {
@@ -540,7 +606,9 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
   if (parts.kind == "C") {
     const std::size_t tilde = fields[0].find('~');
     if (tilde == std::string::npos || fields[0].size() != tilde + 5 || tilde < 2) {
-      error(place, "the check number and the account it is drawn on (number~account) cannot be read" + what_to_do);
+      error(place,
+            "the check number and the account it is drawn on (number~account) cannot be read" +
+                what_to_do);
       return;
     }
     const std::string drawn = parts.check_account;
@@ -552,23 +620,29 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
     }
     if (chart_read && !first) {
       error(place, "check " + parts.check_no + " is drawn on account " + trimmed(drawn) +
-                       ", which is no asset account of the chart, so the posting run takes its amount from the first "
-                       "asset account " + trimmed(chart[1].empty() ? "" : chart[1][0].code) +
-                       ": add the bank account to the chart before posting, or after posting enter an adjustment that "
+                       ", which is no asset account of the chart, so the posting run takes its "
+                       "amount from the first "
+                       "asset account " +
+                       trimmed(chart[1].empty() ? "" : chart[1][0].code) +
+                       ": add the bank account to the chart before posting, or after posting enter "
+                       "an adjustment that "
                        "moves the amount to the right bank account");
     } else if (chart_read && first->code != drawn) {
       warning(place, "check " + parts.check_no + " is drawn on account " + trimmed(drawn) +
-                         ", but the posting run takes its amount from account " + trimmed(first->code) +
-                         ", the first of number " + drawn.substr(0, 3) +
-                         " in the chart: if the money left " + trimmed(drawn) + ", enter an adjustment after posting that moves it");
+                         ", but the posting run takes its amount from account " +
+                         trimmed(first->code) + ", the first of number " + drawn.substr(0, 3) +
+                         " in the chart: if the money left " + trimmed(drawn) +
+                         ", enter an adjustment after posting that moves it");
     }
   } else if (!fields[0].empty() && fields[0] != parts.kind) {
-    error(place, "a deposit or adjustment has something before its memorandum (\"" + fields[0].substr(1) + "\")" +
-                     what_to_do);
+    error(place, "a deposit or adjustment has something before its memorandum (\"" +
+                     fields[0].substr(1) + "\")" + what_to_do);
     return;
   }
   const bool set_up = parts.memorandum.compare(0, 6, "SET UP") == 0;
-  if (set_up) set_up_entries.push_back(file + " record " + std::to_string(record_no) + " entry " + std::to_string(entry_no));
+  if (set_up)
+    set_up_entries.push_back(file + " record " + std::to_string(record_no) + " entry " +
+                             std::to_string(entry_no));
   Decimal class_totals[6];
   int split_count = 0;
   bool splits_good = true;
@@ -589,8 +663,10 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
     }
     if (chart_read && !known) {
       error(place, "split " + std::to_string(split_count) + " goes to account " + trimmed(code) +
-                       ", which is not in the chart, so the posting run posts nothing of it: add the account in "
-                       "ZQ-INITL before posting, or after posting enter an adjustment that puts the amount on the right account");
+                       ", which is not in the chart, so the posting run posts nothing of it: add "
+                       "the account in "
+                       "ZQ-INITL before posting, or after posting enter an adjustment that puts "
+                       "the amount on the right account");
     }
     if (c > 0) class_totals[c] += parse_number(split.substr(5));
   }
@@ -601,30 +677,39 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
   if (!splits_good) return;
   const Decimal amount = parse_number(fields[2]);
   if (parts.kind != "C" && !amount.is_zero()) {
-    warning(label, "this " + std::string(parts.kind == "D" ? "deposit" : "adjustment") + " carries an amount of its own (" +
-                       fields[2] + "), saved by an earlier version; the posting run posts only its splits: if they do not carry the whole "
+    warning(label, "this " + std::string(parts.kind == "D" ? "deposit" : "adjustment") +
+                       " carries an amount of its own (" + fields[2] +
+                       "), saved by an earlier version; the posting run posts only its splits: if "
+                       "they do not carry the whole "
                        "deposit, enter an adjustment for the rest after posting");
   }
   if (parts.kind == "C" && split_count == 1) {
     const std::string code = fields[3].substr(0, 4);
     if (code_class(code) == 1 && code[3] != ' ') {
-      error(place, "check " + parts.check_no + " is written to the contra asset " + trimmed(code) +
-                       ", which the entry screen refuses (\"CAN'T WRITE A CHECK TO AN AMMORATIZATION ACOUNT\"): "
-                       "after posting, enter an adjustment that moves the amount to the right account");
+      error(place,
+            "check " + parts.check_no + " is written to the contra asset " + trimmed(code) +
+                ", which the entry screen refuses (\"CAN'T WRITE A CHECK TO AN AMMORATIZATION "
+                "ACOUNT\"): "
+                "after posting, enter an adjustment that moves the amount to the right account");
       return;
     }
   } else if (set_up) {
     return;  // the balance rule does not judge a "SET UP" entry
   } else if (split_count < 2) {
-    error(place, "has only one split, which the balance rule refuses (\"MUST HAVE MORE THAN 1 ACCOUNT\"): its "
-                 "posting would put the books out of balance; after posting, enter an adjustment for the other side");
+    error(place,
+          "has only one split, which the balance rule refuses (\"MUST HAVE MORE THAN 1 ACCOUNT\"): "
+          "its "
+          "posting would put the books out of balance; after posting, enter an adjustment for the "
+          "other side");
     return;
   }
-  const Decimal imbalance =
-      (amount - class_totals[1] + class_totals[2] + class_totals[3] + class_totals[4] - class_totals[5]).abs();
+  const Decimal imbalance = (amount - class_totals[1] + class_totals[2] + class_totals[3] +
+                             class_totals[4] - class_totals[5])
+                                .abs();
   if (!(imbalance < parse_number("0.0001"))) {
     error(place, "does not balance by " + number_text(imbalance) +
-                     " (\"ACCOUNTS DON'T BALANCE\"): its posting would put the books out of balance; after posting, "
+                     " (\"ACCOUNTS DON'T BALANCE\"): its posting would put the books out of "
+                     "balance; after posting, "
                      "enter an adjustment for the difference");
     return;
   }
@@ -635,8 +720,10 @@ void Checker::check_transaction_file() {
   if (!f.exists) return;  // no entries since the last period
   ++files_checked;
   if (!f.has_end) {
-    error(f.name, "the end-of-data mark (code 26) is missing: the file was cut off or written by another program; "
-                  "restore it from your backup copy");
+    error(f.name,
+          "the end-of-data mark (code 26) is missing: the file was cut off or written by another "
+          "program; "
+          "restore it from your backup copy");
   }
   const std::size_t records = f.data.size() / 255;
   if (f.data.size() % 255 != 0) {
@@ -645,8 +732,9 @@ void Checker::check_transaction_file() {
               " of 255 characters): restore the file from your backup copy");
   }
   if (records > 999) {
-    error(f.name, "holds " + std::to_string(records) + " records, more than the 999 that entries can number: post it "
-                  "and start a new transaction file");
+    error(f.name, "holds " + std::to_string(records) +
+                      " records, more than the 999 that entries can number: post it "
+                      "and start a new transaction file");
   }
   for (std::size_t r = 0; r < records; ++r) {
     const int record_no = static_cast<int>(r + 1);
@@ -655,7 +743,8 @@ void Checker::check_transaction_file() {
     std::vector<Item> items;
     std::string reason;
     if (record.compare(253, 2, "\r\n") != 0 || record.find('\r') < 253 ||
-        !split_items(trimmed(record.substr(0, 253)), items, reason) || items.size() != 1 || !items[0].quoted) {
+        !split_items(trimmed(record.substr(0, 253)), items, reason) || items.size() != 1 ||
+        !items[0].quoted) {
       error(place, "the record is not one text in quotes, filled with blanks to 255 characters (" +
                        (reason.empty() ? std::string("record syntax") : reason) +
                        "): restore the transaction file from your backup copy");
@@ -663,11 +752,14 @@ void Checker::check_transaction_file() {
     }
     const std::string& text = items[0].text;
     if (text.size() > 250) {
-      error(place, "holds " + std::to_string(text.size()) + " characters of entries, more than 250: restore the "
-                   "transaction file from your backup copy");
+      error(place, "holds " + std::to_string(text.size()) +
+                       " characters of entries, more than 250: restore the "
+                       "transaction file from your backup copy");
     }
     if (text.empty()) {
-      warning(place, "holds no entries; the programs pass over it, so nothing needs doing unless entries are missing");
+      warning(place,
+              "holds no entries; the programs pass over it, so nothing needs doing unless entries "
+              "are missing");
       continue;
     }
     // The entries as the posting run cuts them: each up to its "**".
@@ -681,20 +773,24 @@ void Checker::check_transaction_file() {
       const std::string entry_place = place + " entry " + std::to_string(entry_no);
       if (end == std::string::npos) {
         ++entries_checked;
-        error(entry_place, "does not end with ** (the entry is cut off): restore the transaction file from your "
-                           "backup copy before posting");
+        error(entry_place,
+              "does not end with ** (the entry is cut off): restore the transaction file from your "
+              "backup copy before posting");
         break;
       }
       check_entry(entry_place, entry, record_no, entry_no, f.name);
     }
     if (!rest.empty()) {
-      error(place, "text stands after the last entry (\"" + rest.substr(0, 20) + "\"): restore the transaction file "
-                   "from your backup copy");
+      error(place, "text stands after the last entry (\"" + rest.substr(0, 20) +
+                       "\"): restore the transaction file "
+                       "from your backup copy");
     }
   }
   if (master.exists && f.modified != 0 && master.modified != 0 && f.modified < master.modified) {
-    warning(f.name, "the transaction file is older than the master file: if it has been posted already, posting it "
-                    "again counts every entry twice; rename it (say to TRmmdd.yy) once it is posted");
+    warning(f.name,
+            "the transaction file is older than the master file: if it has been posted already, "
+            "posting it "
+            "again counts every entry twice; rename it (say to TRmmdd.yy) once it is posted");
   }
 }
 
@@ -704,8 +800,10 @@ void Checker::check_left_overs() {
   for (int n = 1; n <= 3; ++n) {
     const std::string name = "SORT" + std::to_string(n) + ".$$$";
     if (platform::file_bytes(*platform::file_path(name)) >= 0) {
-      warning(name, "a work file of the general ledger was left behind (the general ledger was stopped); delete it "
-                    "when no general ledger is being printed");
+      warning(name,
+              "a work file of the general ledger was left behind (the general ledger was stopped); "
+              "delete it "
+              "when no general ledger is being printed");
     }
   }
   const std::optional<std::string> chart_path = platform::file_path(accounting_name(".ACT"));
@@ -717,13 +815,15 @@ void Checker::check_left_overs() {
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
     const bool temporary = name.size() > 4 && name.compare(name.size() - 4, 4, ".$ZQ") == 0;
-    if ((temporary && name.compare(0, prefix.size(), prefix) == 0) || name == "ZQ-.$ZJ") left.push_back(name);
+    if ((temporary && name.compare(0, prefix.size(), prefix) == 0) || name == "ZQ-.$ZJ")
+      left.push_back(name);
   }
   ::closedir(d);
   std::sort(left.begin(), left.end());
   for (const std::string& name : left) {
-    warning(accounting_drive + name, "a temporary file of an interrupted save was left behind; the next start of "
-                                     "any program of the system tidies it away");
+    warning(accounting_drive + name,
+            "a temporary file of an interrupted save was left behind; the next start of "
+            "any program of the system tidies it away");
   }
 }
 
@@ -752,22 +852,27 @@ int check_command(const std::vector<std::string>& arguments) {
     Decimal debits, credits;
     std::size_t r = 0;
     for (int c = 1; c <= 3; ++c) {
-      for (std::size_t i = 0; i < checker.chart[c].size(); ++i) (c == 1 ? debits : credits) += checker.master_amounts[r++];
+      for (std::size_t i = 0; i < checker.chart[c].size(); ++i)
+        (c == 1 ? debits : credits) += checker.master_amounts[r++];
     }
     for (int m = 1; m <= 12; ++m) {
       for (int c = 4; c <= 5; ++c) {
-        for (std::size_t i = 0; i < checker.chart[c].size(); ++i) (c == 5 ? debits : credits) += checker.master_amounts[r++];
+        for (std::size_t i = 0; i < checker.chart[c].size(); ++i)
+          (c == 5 ? debits : credits) += checker.master_amounts[r++];
       }
     }
     const Decimal difference = debits - credits;
     if (!difference.is_zero()) {
-      std::string text = "the balances do not balance: assets and expenses come to " + number_text(debits) +
-                         ", liabilities, equity and revenue to " + number_text(credits) + ", a difference of " +
-                         number_text(difference) + "; check the opening balances typed at set-up";
+      std::string text = "the balances do not balance: assets and expenses come to " +
+                         number_text(debits) + ", liabilities, equity and revenue to " +
+                         number_text(credits) + ", a difference of " + number_text(difference) +
+                         "; check the opening balances typed at set-up";
       if (!checker.set_up_entries.empty()) {
         text += ", and the SET UP entries meant as opening entries:";
-        for (std::size_t k = 0; k < checker.set_up_entries.size() && k < 10; ++k) text += " " + checker.set_up_entries[k];
-        if (checker.set_up_entries.size() > 10) text += " and " + std::to_string(checker.set_up_entries.size() - 10) + " more";
+        for (std::size_t k = 0; k < checker.set_up_entries.size() && k < 10; ++k)
+          text += " " + checker.set_up_entries[k];
+        if (checker.set_up_entries.size() > 10)
+          text += " and " + std::to_string(checker.set_up_entries.size() - 10) + " more";
       }
       checker.warning(checker.master.name, text);
     }
@@ -775,9 +880,11 @@ int check_command(const std::vector<std::string>& arguments) {
 
   int errors = 0, warnings = 0;
   for (const Finding& f : checker.findings) (f.error ? errors : warnings) += 1;
-  std::printf("zq check: books %s: %d entries and %d accounts checked in %d files: %d error%s, %d warning%s\n",
-              books_name().c_str(), checker.entries_checked, checker.accounts_checked, checker.files_checked, errors,
-              errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+  std::printf(
+      "zq check: books %s: %d entries and %d accounts checked in %d files: %d error%s, %d "
+      "warning%s\n",
+      books_name().c_str(), checker.entries_checked, checker.accounts_checked,
+      checker.files_checked, errors, errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
   for (const Finding& f : checker.findings) {
     std::printf("%s: %s: %s\n", f.place.c_str(), f.error ? "error" : "warning", f.text.c_str());
   }

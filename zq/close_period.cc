@@ -130,7 +130,8 @@ void take_lock(BooksLock& lock, const std::string& what_for) {
 // A close that was stopped between its steps: finished now, with the lock.
 void finish_stopped_close(BooksLock& lock) {
   if (!close_under_way(books_name())) return;
-  if (lock.fd < 0) take_lock(lock, "run zq again to finish the close of the period that was stopped");
+  if (lock.fd < 0)
+    take_lock(lock, "run zq again to finish the close of the period that was stopped");
   std::vector<std::string> done;
   const std::string problem = finish_close(books_name(), done);
   if (!problem.empty()) {
@@ -150,17 +151,19 @@ void finish_stopped_close() {
 }
 
 int close_period_command(const std::vector<std::string>& arguments) {
-  const ParsedArguments parsed =
-      parse_arguments(arguments, {{"books", true}, {"year", true}, {"year-end", false}, {"dry-run", false}});
+  const ParsedArguments parsed = parse_arguments(
+      arguments, {{"books", true}, {"year", true}, {"year-end", false}, {"dry-run", false}});
   if (parsed.help) {
     std::fputs(close_period_usage, stdout);
     return status_ok;
   }
-  if (parsed.operands.empty()) throw UsageError{"no date given: give the period's last day as MMDD, as in 0131"};
+  if (parsed.operands.empty())
+    throw UsageError{"no date given: give the period's last day as MMDD, as in 0131"};
   allow_operands(parsed, 1);
   const std::string mmdd = parsed.operands[0];
   std::string yy = parsed.value("year", platform::today().substr(0, 2));
-  if (yy.size() != 2 || !two_digits(yy, 0)) throw UsageError{"--year '" + yy + "': give two digits, as in 85"};
+  if (yy.size() != 2 || !two_digits(yy, 0))
+    throw UsageError{"--year '" + yy + "': give two digits, as in 85"};
   if (mmdd.size() != 4 || !two_digits(mmdd, 0) || !two_digits(mmdd, 2)) {
     throw UsageError{"'" + mmdd + "' is not a date MMDD: give the period's last day, as in 0131"};
   }
@@ -199,8 +202,10 @@ int close_period_command(const std::vector<std::string>& arguments) {
   FileTimes trf = times_of(transactions);
   if (year_end) trf.present = false;
   if (trf.present && older(nmf.modified, trf.modified)) {
-    throw Failure{"the new master file " + new_master + " is older than the transaction file " + transactions +
-                  ": entries were saved after the posting run; post again (menu choice 5), then close"};
+    throw Failure{
+        "the new master file " + new_master + " is older than the transaction file " +
+        transactions +
+        ": entries were saved after the posting run; post again (menu choice 5), then close"};
   }
   try {
     read_master(new_master);
@@ -223,19 +228,23 @@ int close_period_command(const std::vector<std::string>& arguments) {
   } catch (const Failure&) {
   }
   if (year_end && !new_master_of_year_end) {
-    throw Failure{"the new master file " + new_master +
-                  " holds revenue or expenses, so it is not one of the year-end close (menu choice 6): "
-                  "close a month without --year-end"};
+    throw Failure{
+        "the new master file " + new_master +
+        " holds revenue or expenses, so it is not one of the year-end close (menu choice 6): "
+        "close a month without --year-end"};
   }
   if (!year_end && new_master_of_year_end && !master_of_year_end) {
-    throw Failure{"the new master file " + new_master +
-                  " holds no revenue and no expenses while the master file does: it was written by the "
-                  "year-end close (menu choice 6); close the year with zq close-period " + mmdd + " --year-end"};
+    throw Failure{
+        "the new master file " + new_master +
+        " holds no revenue and no expenses while the master file does: it was written by the "
+        "year-end close (menu choice 6); close the year with zq close-period " +
+        mmdd + " --year-end"};
   }
   for (const std::string& name : {kept_master, kept_transactions}) {
     if (trf.present || name == kept_master) {
       if (name_taken(name)) {
-        throw Failure{"the name " + name + " is taken already: was this period closed before? Give another "
+        throw Failure{"the name " + name +
+                      " is taken already: was this period closed before? Give another "
                       "date, or rename that file first"};
       }
     }
@@ -247,13 +256,15 @@ int close_period_command(const std::vector<std::string>& arguments) {
 
   std::vector<CloseStep> steps;
   steps.push_back({CloseStep::Kind::second_name, name_part(master), name_part(kept_master)});
-  if (trf.present) steps.push_back({CloseStep::Kind::new_name, name_part(transactions), name_part(kept_transactions)});
+  if (trf.present)
+    steps.push_back(
+        {CloseStep::Kind::new_name, name_part(transactions), name_part(kept_transactions)});
   steps.push_back({CloseStep::Kind::take_place, name_part(new_master), name_part(master)});
 
   const std::string period = mmdd.substr(0, 2) + "/" + mmdd.substr(2, 2) + "/" + yy;
   if (dry_run) {
-    std::printf("zq close-period would close the period ending %s of the books %s:\n", period.c_str(),
-                books_name().c_str());
+    std::printf("zq close-period would close the period ending %s of the books %s:\n",
+                period.c_str(), books_name().c_str());
   } else {
     const std::string problem = begin_close(books_name(), steps);
     if (!problem.empty()) throw Failure{problem + "; nothing was renamed"};
@@ -268,14 +279,15 @@ int close_period_command(const std::vector<std::string>& arguments) {
       throw Failure{failed + "; what was done is kept in " + close_record_name(books_name()) +
                     " and is finished at the next start of zq or of a program of the system"};
     }
-    std::printf("The period ending %s of the books %s is closed:\n", period.c_str(), books_name().c_str());
+    std::printf("The period ending %s of the books %s is closed:\n", period.c_str(),
+                books_name().c_str());
   }
   std::printf(year_end ? "  %s kept as %s (the master file of the closed year)\n"
                        : "  %s kept as %s (the master file the period began with)\n",
               master.c_str(), kept_master.c_str());
   if (trf.present) {
-    std::printf("  %s renamed to %s (the posted transactions, for the general ledger)\n", transactions.c_str(),
-                kept_transactions.c_str());
+    std::printf("  %s renamed to %s (the posted transactions, for the general ledger)\n",
+                transactions.c_str(), kept_transactions.c_str());
   } else if (year_end) {
     std::printf("  %s stays as it is\n", transactions.c_str());
   } else {
@@ -283,7 +295,8 @@ int close_period_command(const std::vector<std::string>& arguments) {
   }
   std::printf("  %s renamed to %s (the new master file is the master file)\n", new_master.c_str(),
               master.c_str());
-  if (!dry_run && !year_end) std::printf("The next entries go into a new transaction file %s.\n", transactions.c_str());
+  if (!dry_run && !year_end)
+    std::printf("The next entries go into a new transaction file %s.\n", transactions.c_str());
   return status_ok;
 }
 

@@ -23,15 +23,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <set>
 #include <tuple>
 
-#include "common/fatal.h"
 #include "common/chart.h"
 #include "common/entries.h"
+#include "common/fatal.h"
 #include "common/library_state.h"
 #include "common/record_file.h"
 #include "common/run_parameters.h"
@@ -151,7 +151,8 @@ std::string beancount_words(const std::string& text) {
 }
 
 const char* const ledger_roots[6] = {"", "Assets", "Liabilities", "Equity", "Revenue", "Expenses"};
-const char* const beancount_roots[6] = {"", "Assets", "Liabilities", "Equity", "Income", "Expenses"};
+const char* const beancount_roots[6] = {"",       "Assets", "Liabilities",
+                                        "Equity", "Income", "Expenses"};
 
 std::string opening_name(Format f) {
   return f == Format::beancount ? "Equity:Opening-Balances" : "Equity:Opening Balances";
@@ -175,7 +176,8 @@ struct Export {
   int left_out = 0;  // entries that post nothing although not deleted
 
   std::size_t account_of(int account_class, int index) const {
-    return class_first[static_cast<std::size_t>(account_class)] + static_cast<std::size_t>(index) - 1;
+    return class_first[static_cast<std::size_t>(account_class)] + static_cast<std::size_t>(index) -
+           1;
   }
 
   void name_accounts();
@@ -205,7 +207,8 @@ void Export::name_accounts() {
       a.account_class = c;
       a.index = i;
       a.code = trimmed(account_code(entry));
-      const std::string description = entry.size() > (c <= 3 ? 5u : 4u) ? entry.substr(c <= 3 ? 5 : 4, 25) : "";
+      const std::string description =
+          entry.size() > (c <= 3 ? 5u : 4u) ? entry.substr(c <= 3 ? 5 : 4, 25) : "";
       if (format == Format::beancount) {
         std::string words = beancount_words(a.code + " " + description);
         if (words.empty() || !is_alphanumeric(words[0])) words = "X" + words;
@@ -258,7 +261,8 @@ void Export::add_openings(int year) {
     Decimal month_sum;
     for (int c = 4; c <= 5; ++c) {
       for (int i = 1; i <= class_count(c); ++i) {
-        const Decimal held = class_amounts(c)[static_cast<std::size_t>(i)][static_cast<std::size_t>(m)];
+        const Decimal held =
+            class_amounts(c)[static_cast<std::size_t>(i)][static_cast<std::size_t>(m)];
         if (held.is_zero()) continue;
         month.postings.push_back({account_of(c, i), as_debit(c, held)});
         month_sum += as_debit(c, held);
@@ -283,10 +287,12 @@ int days_in_month(int year, int month) {
 Decimal take_cell(EntryBooks& scratch, int account_class, int index, int month) {
   Decimal value;
   if (account_class <= 3) {
-    std::swap(value, (*scratch.balances[static_cast<std::size_t>(account_class)])[static_cast<std::size_t>(index)]);
+    std::swap(value, (*scratch.balances[static_cast<std::size_t>(
+                         account_class)])[static_cast<std::size_t>(index)]);
   } else {
-    std::swap(value, (*scratch.amounts[static_cast<std::size_t>(account_class)])[static_cast<std::size_t>(index)]
-                                                                               [static_cast<std::size_t>(month)]);
+    std::swap(value,
+              (*scratch.amounts[static_cast<std::size_t>(account_class)])[static_cast<std::size_t>(
+                  index)][static_cast<std::size_t>(month)]);
   }
   return value;
 }
@@ -296,7 +302,8 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
   EntryParts parts;
   read_entry_parts(text, parts);
   Transaction t;
-  t.source = stored.file + " record " + std::to_string(stored.record_no) + " entry " + std::to_string(stored.entry_no);
+  t.source = stored.file + " record " + std::to_string(stored.record_no) + " entry " +
+             std::to_string(stored.entry_no);
   t.memorandum = parts.memorandum;
   if (parts.kind == "X") return;  // deleted: posts nothing, left out
   const int month = whole_number(mid_view(text, 9, 2));
@@ -328,7 +335,9 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
       t.notes.push_back("the chart has no asset account to draw the check on");
     }
   } else {
-    t.kind = parts.kind == "D" ? "deposit" : parts.kind == "P" ? "adjustment" : "entry of kind " + parts.kind;
+    t.kind = parts.kind == "D"   ? "deposit"
+             : parts.kind == "P" ? "adjustment"
+                                 : "entry of kind " + parts.kind;
     if (!parse_number(parts.amount_text).is_zero()) {
       t.notes.push_back("its amount " + parts.amount_text + " is not posted; only its splits are");
     }
@@ -336,12 +345,16 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
   for (const EntrySplit& split : parts.splits) {
     post_split(scratch, split, month);
     const int c = code_class(split.code);
-    const auto found = c == 0 ? scratch.code_positions[0].end() : scratch.code_positions[static_cast<std::size_t>(c)].find(split.code);
+    const auto found = c == 0
+                           ? scratch.code_positions[0].end()
+                           : scratch.code_positions[static_cast<std::size_t>(c)].find(split.code);
     if (c == 0 || found == scratch.code_positions[static_cast<std::size_t>(c)].end()) {
-      t.notes.push_back("split " + trimmed(split.code) + " is no account of the chart; the posting run posts nothing of it");
+      t.notes.push_back("split " + trimmed(split.code) +
+                        " is no account of the chart; the posting run posts nothing of it");
       continue;
     }
-    for (int i : found->second) t.postings.push_back({account_of(c, i), as_debit(c, take_cell(scratch, c, i, month))});
+    for (int i : found->second)
+      t.postings.push_back({account_of(c, i), as_debit(c, take_cell(scratch, c, i, month))});
   }
   if (t.postings.empty()) {
     message(t.source + " posts nothing (no account of the chart is named in it); it is left out");
@@ -351,7 +364,8 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
   for (const Posting& p : t.postings) sum += p.amount;
   if (!sum.is_zero()) {
     const bool set_up = parts.memorandum.compare(0, 6, "SET UP") == 0;
-    t.notes.push_back("its postings differ by " + amount_text(sum) + (set_up ? " (a SET UP entry, which the balance rule does not judge)" : "") +
+    t.notes.push_back("its postings differ by " + amount_text(sum) +
+                      (set_up ? " (a SET UP entry, which the balance rule does not judge)" : "") +
                       "; the difference is on " + accounts[unbalanced_account].name);
     t.postings.push_back({unbalanced_account, -sum});
   }
@@ -367,19 +381,25 @@ void Export::check_against(const EntryBooks& books) const {
       const Account& a = accounts[p.account];
       if (a.index == 0) continue;
       const Decimal held = as_debit(a.account_class, p.amount);
-      if (a.account_class <= 3) balance[p.account] += held;
-      else amounts[p.account][static_cast<std::size_t>(t.month)] += held;
+      if (a.account_class <= 3)
+        balance[p.account] += held;
+      else
+        amounts[p.account][static_cast<std::size_t>(t.month)] += held;
     }
   }
   for (std::size_t k = 0; k < accounts.size(); ++k) {
     const Account& a = accounts[k];
     if (a.index == 0) continue;
-    const std::size_t c = static_cast<std::size_t>(a.account_class), i = static_cast<std::size_t>(a.index);
+    const std::size_t c = static_cast<std::size_t>(a.account_class),
+                      i = static_cast<std::size_t>(a.index);
     bool same = true;
-    if (a.account_class <= 3) same = balance[k] == (*books.balances[c])[i];
+    if (a.account_class <= 3)
+      same = balance[k] == (*books.balances[c])[i];
     else
-      for (std::size_t m = 1; m <= 12; ++m) same = same && amounts[k][m] == (*books.amounts[c])[i][m];
-    if (!same) throw Failure{"the journal does not give the posting run's balance of account " + a.code};
+      for (std::size_t m = 1; m <= 12; ++m)
+        same = same && amounts[k][m] == (*books.amounts[c])[i][m];
+    if (!same)
+      throw Failure{"the journal does not give the posting run's balance of account " + a.code};
   }
 }
 
@@ -399,9 +419,15 @@ std::string books_files(const Export& x) {
 
 void Export::write() const {
   switch (format) {
-    case Format::ledger: write_ledger(); break;
-    case Format::beancount: write_beancount(); break;
-    case Format::csv: write_csv(); break;
+    case Format::ledger:
+      write_ledger();
+      break;
+    case Format::beancount:
+      write_beancount();
+      break;
+    case Format::csv:
+      write_csv();
+      break;
   }
 }
 
@@ -412,11 +438,14 @@ std::string ledger_description(std::string text) {
 }
 
 void Export::write_ledger() const {
-  std::printf("; The books %s, exported by zq: chart %s, opening balances %s,\n; transaction files%s.\n",
-              books_name().c_str(), accounting_name(".ACT").c_str(), master_name.c_str(), books_files(*this).c_str());
-  std::printf("; Positive amounts are debits.  Entries that do not balance have their\n"
-              "; difference on %s.\n\n",
-              accounts[unbalanced_account].name.c_str());
+  std::printf(
+      "; The books %s, exported by zq: chart %s, opening balances %s,\n; transaction files%s.\n",
+      books_name().c_str(), accounting_name(".ACT").c_str(), master_name.c_str(),
+      books_files(*this).c_str());
+  std::printf(
+      "; Positive amounts are debits.  Entries that do not balance have their\n"
+      "; difference on %s.\n\n",
+      accounts[unbalanced_account].name.c_str());
   // Amounts without a commodity symbol, shown with all their decimals.
   std::size_t decimals = 2;
   for (const Transaction& t : transactions) {
@@ -430,12 +459,14 @@ void Export::write_ledger() const {
   for (const Transaction& t : transactions) {
     std::string number = t.number;
     std::replace(number.begin(), number.end(), ')', '-');
-    std::printf("\n%s *%s %s\n", date_text(t).c_str(), number.empty() ? "" : (" (" + number + ")").c_str(),
+    std::printf("\n%s *%s %s\n", date_text(t).c_str(),
+                number.empty() ? "" : (" (" + number + ")").c_str(),
                 ledger_description(t.memorandum).c_str());
     std::printf("    ; %s, %s\n", t.kind.c_str(), t.source.c_str());
     for (const std::string& note : t.notes) std::printf("    ; %s\n", note.c_str());
     for (const Posting& p : t.postings) {
-      std::printf("    %-44s  %14s\n", accounts[p.account].name.c_str(), amount_text(p.amount).c_str());
+      std::printf("    %-44s  %14s\n", accounts[p.account].name.c_str(),
+                  amount_text(p.amount).c_str());
     }
   }
 }
@@ -450,11 +481,14 @@ std::string quoted(const std::string& text) {
 }
 
 void Export::write_beancount() const {
-  std::printf("; The books %s, exported by zq: chart %s, opening balances %s,\n; transaction files%s.\n",
-              books_name().c_str(), accounting_name(".ACT").c_str(), master_name.c_str(), books_files(*this).c_str());
+  std::printf(
+      "; The books %s, exported by zq: chart %s, opening balances %s,\n; transaction files%s.\n",
+      books_name().c_str(), accounting_name(".ACT").c_str(), master_name.c_str(),
+      books_files(*this).c_str());
   std::printf("; Entries that do not balance have their difference on %s.\n\n",
               accounts[unbalanced_account].name.c_str());
-  std::printf("option \"title\" %s\noption \"operating_currency\" \"USD\"\n\n", quoted(books_name()).c_str());
+  std::printf("option \"title\" %s\noption \"operating_currency\" \"USD\"\n\n",
+              quoted(books_name()).c_str());
   Transaction first;
   first.year = 9999;
   first.month = first.day = 1;
@@ -462,17 +496,21 @@ void Export::write_beancount() const {
     if (std::tie(t.year, t.month, t.day) < std::tie(first.year, first.month, first.day)) first = t;
   }
   if (transactions.empty()) first.year = 2000;
-  for (const Account& a : accounts) std::printf("%s open %s\n", date_text(first).c_str(), a.name.c_str());
+  for (const Account& a : accounts)
+    std::printf("%s open %s\n", date_text(first).c_str(), a.name.c_str());
   for (const Transaction& t : transactions) {
     std::string narration = t.kind;
     if (!t.number.empty()) narration += " " + t.number;
-    std::printf("\n%s * %s %s\n", date_text(t).c_str(), quoted(trimmed(t.memorandum)).c_str(), quoted(narration).c_str());
+    std::printf("\n%s * %s %s\n", date_text(t).c_str(), quoted(trimmed(t.memorandum)).c_str(),
+                quoted(narration).c_str());
     std::printf("  source: %s\n", quoted(t.source).c_str());
     for (std::size_t n = 0; n < t.notes.size(); ++n) {
-      std::printf("  note%s: %s\n", n == 0 ? "" : std::to_string(n + 1).c_str(), quoted(t.notes[n]).c_str());
+      std::printf("  note%s: %s\n", n == 0 ? "" : std::to_string(n + 1).c_str(),
+                  quoted(t.notes[n]).c_str());
     }
     for (const Posting& p : t.postings) {
-      std::printf("  %-46s  %14s USD\n", accounts[p.account].name.c_str(), amount_text(p.amount).c_str());
+      std::printf("  %-46s  %14s USD\n", accounts[p.account].name.c_str(),
+                  amount_text(p.amount).c_str());
     }
   }
 }
@@ -496,8 +534,9 @@ void Export::write_csv() const {
       const std::string debit = p.amount.is_negative() ? "" : amount_text(p.amount);
       const std::string credit = p.amount.is_negative() ? amount_text(-p.amount) : "";
       std::printf("%s,%s,%s,%s,%s,%s,%s,%s\r\n", date_text(t).c_str(), csv_field(t.kind).c_str(),
-                  csv_field(t.number).c_str(), csv_field(trimmed(t.memorandum)).c_str(), csv_field(a.code).c_str(),
-                  csv_field(a.name).c_str(), debit.c_str(), credit.c_str());
+                  csv_field(t.number).c_str(), csv_field(trimmed(t.memorandum)).c_str(),
+                  csv_field(a.code).c_str(), csv_field(a.name).c_str(), debit.c_str(),
+                  credit.c_str());
     }
   }
 }
@@ -540,10 +579,14 @@ int export_command(const std::vector<std::string>& arguments) {
   }
   Export x;
   const std::string format = parsed.value("format", "ledger");
-  if (format == "ledger") x.format = Format::ledger;
-  else if (format == "beancount") x.format = Format::beancount;
-  else if (format == "csv") x.format = Format::csv;
-  else throw UsageError{"unknown format '" + format + "': use ledger, beancount or csv"};
+  if (format == "ledger")
+    x.format = Format::ledger;
+  else if (format == "beancount")
+    x.format = Format::beancount;
+  else if (format == "csv")
+    x.format = Format::csv;
+  else
+    throw UsageError{"unknown format '" + format + "': use ledger, beancount or csv"};
   if (parsed.has("master")) check_file_name(parsed.value("master"), "master file");
   for (const std::string& name : parsed.operands) check_file_name(name, "transaction file");
   choose_books(parsed);
@@ -553,10 +596,15 @@ int export_command(const std::vector<std::string>& arguments) {
   read_master(x.master_name);
   x.transaction_names = parsed.operands;
   if (x.transaction_names.empty()) {
-    if (file_size(accounting_name(".TRF")) > 0) x.transaction_names.push_back(accounting_name(".TRF"));
-    else message("the books have no transaction file " + accounting_name(".TRF") + ": only the opening balances are exported");
-    if (!x.transaction_names.empty() && modified(accounting_name(".TRF")) < modified(x.master_name)) {
-      message("the transaction file " + accounting_name(".TRF") + " is older than the master file " + x.master_name +
+    if (file_size(accounting_name(".TRF")) > 0)
+      x.transaction_names.push_back(accounting_name(".TRF"));
+    else
+      message("the books have no transaction file " + accounting_name(".TRF") +
+              ": only the opening balances are exported");
+    if (!x.transaction_names.empty() &&
+        modified(accounting_name(".TRF")) < modified(x.master_name)) {
+      message("the transaction file " + accounting_name(".TRF") +
+              " is older than the master file " + x.master_name +
               ": if it has been posted already, its entries are counted twice in this export");
     }
   }
@@ -571,7 +619,8 @@ int export_command(const std::vector<std::string>& arguments) {
   // one of a tie), else the year of today's date.
   std::map<int, int> entries_in_year;
   for (const StoredEntry& e : entries) {
-    if (e.text.size() > 16 && e.text[16] != 'X') ++entries_in_year[full_year(whole_number(mid_view(e.text, 15, 2)))];
+    if (e.text.size() > 16 && e.text[16] != 'X')
+      ++entries_in_year[full_year(whole_number(mid_view(e.text, 15, 2)))];
   }
   int year = 0, most = 0;
   for (const auto& [y, n] : entries_in_year) {
@@ -587,14 +636,17 @@ int export_command(const std::vector<std::string>& arguments) {
       x.add_entry(e, books, scratch.books);
     } catch (RunTimeError& error) {
       // A number out of range in an entry: say where the entry stands.
-      if (error.detail.empty()) error.detail = "IN " + e.file + ", RECORD " + std::to_string(e.record_no);
+      if (error.detail.empty())
+        error.detail = "IN " + e.file + ", RECORD " + std::to_string(e.record_no);
       throw;
     }
   }
   x.check_against(books);
-  std::stable_sort(x.transactions.begin(), x.transactions.end(), [](const Transaction& a, const Transaction& b) {
-    return std::tie(a.year, a.month, a.day, b.opening) < std::tie(b.year, b.month, b.day, a.opening);
-  });
+  std::stable_sort(x.transactions.begin(), x.transactions.end(),
+                   [](const Transaction& a, const Transaction& b) {
+                     return std::tie(a.year, a.month, a.day, b.opening) <
+                            std::tie(b.year, b.month, b.day, a.opening);
+                   });
   x.write();
   return status_ok;
 }

@@ -33,13 +33,14 @@ const char* const program_usage =
 void print_program_usage(std::FILE* to) {
   std::fputs(program_usage, to);
   for (const Command& c : commands) std::fprintf(to, "  %-14s %s\n", c.name, c.summary);
-  std::fputs("\n"
-             "Options:\n"
-             "  -h, --help     show this help and stop\n"
-             "\n"
-             "'zq COMMAND --help' shows the options of a command.\n"
-             "Exit status: 0 done, 1 the books cannot be read or hold errors, 2 bad usage.\n",
-             to);
+  std::fputs(
+      "\n"
+      "Options:\n"
+      "  -h, --help     show this help and stop\n"
+      "\n"
+      "'zq COMMAND --help' shows the options of a command.\n"
+      "Exit status: 0 done, 1 the books cannot be read or hold errors, 2 bad usage.\n",
+      to);
 }
 
 const Command* find_command(const std::string& name) {
@@ -51,8 +52,10 @@ const Command* find_command(const std::string& name) {
 
 int usage_error(const std::string& text, const char* usage) {
   std::fprintf(stderr, "zq: %s\n", text.c_str());
-  if (usage) std::fputs(usage, stderr);
-  else print_program_usage(stderr);
+  if (usage)
+    std::fputs(usage, stderr);
+  else
+    print_program_usage(stderr);
   return zq::status_usage;
 }
 
@@ -81,7 +84,8 @@ int run_command(int argc, char** argv) {
   }
   const Command* command = find_command(first);
   if (!command) {
-    if (!first.empty() && first[0] == '-') return usage_error("unknown option '" + first + "'", nullptr);
+    if (!first.empty() && first[0] == '-')
+      return usage_error("unknown option '" + first + "'", nullptr);
     return usage_error("unknown command '" + first + "'", nullptr);
   }
   const std::vector<std::string> arguments(argv + 2, argv + argc);
@@ -94,8 +98,11 @@ int run_command(int argc, char** argv) {
     return zq::status_failed;
   } catch (const RunTimeError& e) {
     const std::string place = error_place(e);
-    const std::string where = !e.detail.empty() ? " " + e.detail : place.empty() ? "" : " (" + place + ")";
-    zq::message("the books could not be read: " + error_message(e.code) + where + "; 'zq check' says more");
+    const std::string where = !e.detail.empty() ? " " + e.detail
+                              : place.empty()   ? ""
+                                                : " (" + place + ")";
+    zq::message("the books could not be read: " + error_message(e.code) + where +
+                "; 'zq check' says more");
     return zq::status_failed;
   }
 }

@@ -1,8 +1,8 @@
 // zq pdf: turns a printer file (what the programs printed, such as
 // PRINTER.TXT) into a PDF with one page for every printed page.
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 
 #include "platform/pdf_printout.h"
 #include "zq/zq.h"
@@ -31,9 +31,10 @@ std::string default_printer_file() {
   const std::string where = target && *target ? target : "";
   if (where.empty() || where[0] == '|') return "PRINTER.TXT";
   if (platform::names_printout_directory(where)) {
-    throw Failure{"ZQ_PRINTER names the directory " + where +
-                  ", where every program run makes its own PDF already; name the printer file to turn "
-                  "into a PDF (zq pdf FILE)"};
+    throw Failure{
+        "ZQ_PRINTER names the directory " + where +
+        ", where every program run makes its own PDF already; name the printer file to turn "
+        "into a PDF (zq pdf FILE)"};
   }
   if (platform::names_pdf(where)) return platform::printer_file_of_pdf(where);
   return where;
@@ -42,7 +43,8 @@ std::string default_printer_file() {
 std::string pdf_name_for(const std::string& printer_file) {
   const std::size_t slash = printer_file.rfind('/');
   const std::size_t dot = printer_file.rfind('.');
-  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const bool has_extension =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
   return (has_extension ? printer_file.substr(0, dot) : printer_file) + ".pdf";
 }
 
@@ -55,10 +57,13 @@ int pdf_command(const std::vector<std::string>& arguments) {
     return status_ok;
   }
   allow_operands(parsed, 1);
-  const std::string printer_file = parsed.operands.empty() ? default_printer_file() : parsed.operands[0];
-  const std::string output = parsed.has("output") ? parsed.value("output") : pdf_name_for(printer_file);
+  const std::string printer_file =
+      parsed.operands.empty() ? default_printer_file() : parsed.operands[0];
+  const std::string output =
+      parsed.has("output") ? parsed.value("output") : pdf_name_for(printer_file);
   if (output.empty()) throw UsageError{"option '--output' needs a file name"};
-  if (output == printer_file) throw UsageError{"the PDF would replace the printer file " + printer_file};
+  if (output == printer_file)
+    throw UsageError{"the PDF would replace the printer file " + printer_file};
   struct stat info {};
   if (stat(printer_file.c_str(), &info) != 0) {
     throw Failure{"there is no printer file " + printer_file +

@@ -50,11 +50,11 @@ void write_file(const fs::path& path, const std::string& data) {
 // comments, <NAME> escapes stand for the special keys.
 std::string parse_keys(const std::string& text) {
   static const std::map<std::string, std::string> escapes = {
-      {"CR", "\r"},    {"ENTER", "\r"}, {"ESC", "\x1b"}, {"^C", "\x03"},  {"BS", "\x08"},
-      {"F1", ";"},     {"F2", "<"},     {"F3", "="},     {"F4", ">"},     {"F5", "?"},
-      {"F6", "@"},     {"F7", "A"},     {"F8", "B"},     {"F9", "C"},     {"F10", "D"},
-      {"UP", "H"},     {"DOWN", "P"},   {"LEFT", "K"},   {"RIGHT", "M"},  {"BUSY", "\x01"},
-      {"LT", "<"},     {"DEL", "\x7f"}, {"^X", "\x18"},  {"QUOTE", "\""}, {"STAR", "*"},
+      {"CR", "\r"}, {"ENTER", "\r"}, {"ESC", "\x1b"}, {"^C", "\x03"},  {"BS", "\x08"},
+      {"F1", ";"},  {"F2", "<"},     {"F3", "="},     {"F4", ">"},     {"F5", "?"},
+      {"F6", "@"},  {"F7", "A"},     {"F8", "B"},     {"F9", "C"},     {"F10", "D"},
+      {"UP", "H"},  {"DOWN", "P"},   {"LEFT", "K"},   {"RIGHT", "M"},  {"BUSY", "\x01"},
+      {"LT", "<"},  {"DEL", "\x7f"}, {"^X", "\x18"},  {"QUOTE", "\""}, {"STAR", "*"},
   };
   std::string keys;
   std::istringstream lines(text);
@@ -114,7 +114,8 @@ void show_diff(const fs::path& work, const std::string& what, const std::string&
   write_file(e, expected);
   write_file(a, actual);
   std::cout << "--- " << what << " differs:\n" << std::flush;
-  std::string command = "diff -u --text '" + e.string() + "' '" + a.string() + "' | cat -A | head -80";
+  std::string command =
+      "diff -u --text '" + e.string() + "' '" + a.string() + "' | cat -A | head -80";
   if (std::system(command.c_str()) != 0) std::cout << "(diff failed)\n";
 }
 
@@ -263,7 +264,8 @@ int main(int argc, char** argv) {
     std::string want = read_file(case_dir / "printer");
     std::string got = fs::exists(work / "PRINTER.OUT") ? read_file(work / "PRINTER.OUT") : "";
     if (want != got) {
-      if (update) write_file(case_dir / "printer", got);
+      if (update)
+        write_file(case_dir / "printer", got);
       else {
         ok = false;
         show_diff(work, "printer", want, got);
@@ -277,7 +279,8 @@ int main(int argc, char** argv) {
     std::string want = read_file(case_dir / "last_frame");
     std::string got = frames.empty() ? "" : frames.back();
     if (want != got) {
-      if (update) write_file(case_dir / "last_frame", got);
+      if (update)
+        write_file(case_dir / "last_frame", got);
       else {
         ok = false;
         show_diff(work, "last_frame", want, got);

@@ -13,8 +13,8 @@
 
 namespace {
 
-using test_support::TemporaryBooks;
 using test_support::read_file;
+using test_support::TemporaryBooks;
 using test_support::write_file;
 
 TEST(Chart, LoadFillsEveryClassAndASecondLoadReplacesIt) {
@@ -51,13 +51,15 @@ TEST(Chart, ACountOutsideZeroTo99IsADamagedChart) {
   const struct {
     const char* count;
     const char* shown;
-  } cases[] = {{"-1", "-1"}, {"100", " 100"}, {"-32768", "-32768"}, {"40000", " 40000"}, {"1E999", ""}};
+  } cases[] = {
+      {"-1", "-1"}, {"100", " 100"}, {"-32768", "-32768"}, {"40000", " 40000"}, {"1E999", ""}};
   for (const auto& c : cases) {
     TemporaryBooks books;
     setenv("ZQ_SCREEN", (books.dir / "SCREEN.LOG").c_str(), 1);
     accounting_drive = "";
     accounting_file = "BAD";
-    const std::string chart = std::string("1\r\n\"100 CCASH\"\r\n") + c.count + "\r\n\"200 SNOTE\"\r\n0\r\n0\r\n0\r\n";
+    const std::string chart =
+        std::string("1\r\n\"100 CCASH\"\r\n") + c.count + "\r\n\"200 SNOTE\"\r\n0\r\n0\r\n0\r\n";
     write_file(books.dir / "BAD.ACT", chart);
     if (std::string(c.count) == "1E999") {
       // The integer field ends at the "E": a count of 1, which is sound.
@@ -68,10 +70,11 @@ TEST(Chart, ACountOutsideZeroTo99IsADamagedChart) {
     }
     EXPECT_EXIT(load_chart(1), testing::ExitedWithCode(1), "") << c.count;
     unsetenv("ZQ_SCREEN");
-    const std::string expected =
-        std::string("THE LAST NUMBER OF ACCOUNTS WAS ") + c.shown + "\nTHE LAST ACCOUNT WAS 100 CCASH\n";
+    const std::string expected = std::string("THE LAST NUMBER OF ACCOUNTS WAS ") + c.shown +
+                                 "\nTHE LAST ACCOUNT WAS 100 CCASH\n";
     EXPECT_NE(read_file(books.dir / "SCREEN.LOG").find(expected), std::string::npos)
-        << c.count << ":\n" << read_file(books.dir / "SCREEN.LOG");
+        << c.count << ":\n"
+        << read_file(books.dir / "SCREEN.LOG");
   }
 }
 
@@ -199,8 +202,10 @@ TEST(Fatal, ThePlaceOnTheScreenWhereItFitsAndAlwaysOnStandardError) {
       {
         fatal_error_handler(RunTimeError{"EF", "", "B:ACME.MRF", 65});
       },
-      testing::ExitedWithCode(1), "^UNIT: run-time error EF: FILES ARE NOT THE EXPECTED LENGTH \\(B:ACME.MRF RECORD 65\\)\n");
-  EXPECT_NE(read_file(books.dir / "SCREEN.LOG").find("\nFILES ARE NOT THE EXPECTED LENGTH  B:ACME.MRF RECORD 65\n"),
+      testing::ExitedWithCode(1),
+      "^UNIT: run-time error EF: FILES ARE NOT THE EXPECTED LENGTH \\(B:ACME.MRF RECORD 65\\)\n");
+  EXPECT_NE(read_file(books.dir / "SCREEN.LOG")
+                .find("\nFILES ARE NOT THE EXPECTED LENGTH  B:ACME.MRF RECORD 65\n"),
             std::string::npos);
   std::filesystem::remove(books.dir / "SCREEN.LOG");
   EXPECT_EXIT(
@@ -210,5 +215,6 @@ TEST(Fatal, ThePlaceOnTheScreenWhereItFitsAndAlwaysOnStandardError) {
       },
       testing::ExitedWithCode(1), "^UNIT: run-time error OE: FATAL ERROR OE \\(B:ACME.MRF\\)\n");
   unsetenv("ZQ_SCREEN");
-  EXPECT_NE(read_file(books.dir / "SCREEN.LOG").find(std::string(60, '-') + "FATAL ERROR OE\n"), std::string::npos);
+  EXPECT_NE(read_file(books.dir / "SCREEN.LOG").find(std::string(60, '-') + "FATAL ERROR OE\n"),
+            std::string::npos);
 }

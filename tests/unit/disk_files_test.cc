@@ -17,8 +17,8 @@
 
 namespace {
 
-using test_support::TemporaryBooks;
 using test_support::read_file;
+using test_support::TemporaryBooks;
 using test_support::write_file;
 
 namespace fs = std::filesystem;
@@ -67,7 +67,8 @@ TEST(DiskFiles, FilesClosedTogetherAreReplacedAsOne) {
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), padded("\"100 \",1\r\n"));
   for (const auto& entry : fs::directory_iterator(books.dir)) {
     const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT") << name << " left behind";
+    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT")
+        << name << " left behind";
   }
 }
 
@@ -103,7 +104,8 @@ TEST(DiskFiles, TheNextStartFinishesOrForgetsAReplacementOfSeveralFiles) {
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "newer master");
   for (const auto& entry : fs::directory_iterator(books.dir)) {
     const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT") << name << " left behind";
+    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT")
+        << name << " left behind";
   }
 }
 
@@ -111,8 +113,9 @@ TEST(DiskFiles, OnlyTheTemporaryFilesOfTheBooksAreRemoved) {
   TemporaryBooks books;
   fs::create_directory(books.dir / "b");
   setenv("ZQ_DRIVE_B", (books.dir / "b").c_str(), 1);
-  for (const char* name : {"b/ACME.TRF.$ZQ", "b/ACME.NMF.$ZQ", "b/ACME.$ZJ.$ZQ", "b/OTHER.CUR.$ZQ",
-                           "b/ACME.X.ACT.$ZQ", "b/acme.trf.$ZQ", "b/ACME.TRF", "b/ACME.$ZQX", "ACME.CUR.$ZQ"})
+  for (const char* name :
+       {"b/ACME.TRF.$ZQ", "b/ACME.NMF.$ZQ", "b/ACME.$ZJ.$ZQ", "b/OTHER.CUR.$ZQ", "b/ACME.X.ACT.$ZQ",
+        "b/acme.trf.$ZQ", "b/ACME.TRF", "b/ACME.$ZQX", "ACME.CUR.$ZQ"})
     write_file(books.dir / name, "x");
   fs::create_directory(books.dir / "b" / "ACME.DIR.$ZQ");
   tidy_books("b:acme");
@@ -121,8 +124,8 @@ TEST(DiskFiles, OnlyTheTemporaryFilesOfTheBooksAreRemoved) {
     EXPECT_FALSE(fs::exists(books.dir / gone)) << gone;
   // Other books (OTHER, ACME.X), a name the system does not write, not a
   // temporary name, not a file, not the books' directory: all kept.
-  for (const char* kept : {"b/OTHER.CUR.$ZQ", "b/ACME.X.ACT.$ZQ", "b/acme.trf.$ZQ", "b/ACME.TRF", "b/ACME.$ZQX",
-                           "b/ACME.DIR.$ZQ", "ACME.CUR.$ZQ"})
+  for (const char* kept : {"b/OTHER.CUR.$ZQ", "b/ACME.X.ACT.$ZQ", "b/acme.trf.$ZQ", "b/ACME.TRF",
+                           "b/ACME.$ZQX", "b/ACME.DIR.$ZQ", "ACME.CUR.$ZQ"})
     EXPECT_TRUE(fs::exists(books.dir / kept)) << kept;
 }
 

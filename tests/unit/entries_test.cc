@@ -27,18 +27,50 @@ struct PartsCase {
 TEST(EntryParts, ReadsEveryPartOfAnEntry) {
   const PartsCase cases[] = {
       // A check of 450.00 to rent, drawn on 100, first entry of record 1.
-      {"0010105901/15/85C1234~100 *OFFICE RENT*450.00*510 =450.00**", "C", "01/15/85", "1234", "100 ",
-       "OFFICE RENT", "450.00", {{"510 ", "450.00"}}},
+      {"0010105901/15/85C1234~100 *OFFICE RENT*450.00*510 =450.00**",
+       "C",
+       "01/15/85",
+       "1234",
+       "100 ",
+       "OFFICE RENT",
+       "450.00",
+       {{"510 ", "450.00"}}},
       // A deposit of two lines, the amount "0".
-      {"0010204903/02/85D*SALES*0*100 =200*400 =200**", "D", "03/02/85", "", "", "SALES", "0",
+      {"0010204903/02/85D*SALES*0*100 =200*400 =200**",
+       "D",
+       "03/02/85",
+       "",
+       "",
+       "SALES",
+       "0",
        {{"100 ", "200"}, {"400 ", "200"}}},
       // An adjustment with a negative line and a contra asset.
-      {"0020104512/31/85P*DEPREC*0*150A=-75.5*520 =75.5**", "P", "12/31/85", "", "", "DEPREC", "0",
+      {"0020104512/31/85P*DEPREC*0*150A=-75.5*520 =75.5**",
+       "P",
+       "12/31/85",
+       "",
+       "",
+       "DEPREC",
+       "0",
        {{"150A", "-75.5"}, {"520 ", "75.5"}}},
       // A deleted entry is read like any other.
-      {"0010303902/01/85X9~101 *VOID*12*510 =12**", "X", "02/01/85", "", "", "VOID", "12", {{"510 ", "12"}}},
+      {"0010303902/01/85X9~101 *VOID*12*510 =12**",
+       "X",
+       "02/01/85",
+       "",
+       "",
+       "VOID",
+       "12",
+       {{"510 ", "12"}}},
       // A check without "~": no check account.
-      {"0010103202/01/85C77*PAID*5*510 =5**", "C", "02/01/85", "77", "", "PAID", "5", {{"510 ", "5"}}},
+      {"0010103202/01/85C77*PAID*5*510 =5**",
+       "C",
+       "02/01/85",
+       "77",
+       "",
+       "PAID",
+       "5",
+       {{"510 ", "5"}}},
       // Cut short after the memorandum: no amount, no splits.
       {"0010102002/01/85D*SALES*", "D", "02/01/85", "", "", "SALES", "", {}},
       // Nothing but a header.
@@ -98,7 +130,8 @@ struct SmallBooks {
   SmallBooks() {
     books.accounts = {nullptr, &assets, &liabilities, &equity, &revenue, &expenses};
     books.counts = {0, 2, 1, 1, 1, 3};
-    books.balances = {nullptr, &asset_amounts, &liability_amounts, &equity_amounts, nullptr, nullptr};
+    books.balances = {nullptr,         &asset_amounts, &liability_amounts,
+                      &equity_amounts, nullptr,        nullptr};
     books.amounts = {nullptr, nullptr, nullptr, nullptr, &revenue_months, &expense_months};
     index_books(books);
   }
@@ -115,7 +148,8 @@ std::string with_header(int record_no, int entry_no, const std::string& body) {
     std::string text = std::to_string(value);
     return std::string(width - text.size(), '0') + text;
   };
-  return digits(record_no, 3) + digits(entry_no, 2) + digits(static_cast<int>(body.size()) + 8, 3) + body;
+  return digits(record_no, 3) + digits(entry_no, 2) + digits(static_cast<int>(body.size()) + 8, 3) +
+         body;
 }
 
 TEST(TransactionEntries, EveryEntryOfTheRecordsAsThePostingRunTakesThem) {
@@ -156,7 +190,8 @@ TEST(PostEntry, CheckAccountIsTheAssetOfItsNumberOrTheFirstAsset) {
   const std::pair<const char*, int> cases[] = {
       {"101 ", 1}, {"150A", 2}, {"150 ", 2}, {"100 ", 1}, {"510 ", 1}, {"", 1},
   };
-  for (const auto& [code, index] : cases) EXPECT_EQ(check_account_index(small.books, code), index) << code;
+  for (const auto& [code, index] : cases)
+    EXPECT_EQ(check_account_index(small.books, code), index) << code;
   EntryBooks none;
   EXPECT_EQ(check_account_index(none, "101 "), 0);
 }
@@ -177,21 +212,25 @@ TEST(PostEntry, PostsEachKindByTheRules) {
   };
   const Case cases[] = {
       // A check of 450.00 to rent drawn on 101: the bank lowered, both rent accounts raised.
-      {"0010105901/15/85C1234~101 *OFFICE RENT*450.00*510 =450.00**", "-450", "0", "0", "0", "0", "450", "0", 1},
+      {"0010105901/15/85C1234~101 *OFFICE RENT*450.00*510 =450.00**", "-450", "0", "0", "0", "0",
+       "450", "0", 1},
       // Drawn on 100, which these books lack: taken off the first asset account.
-      {"0010105903/15/85C1235~100 *OFFICE RENT*100*520 =100**", "-100", "0", "0", "0", "0", "0", "100", 3},
+      {"0010105903/15/85C1235~100 *OFFICE RENT*100*520 =100**", "-100", "0", "0", "0", "0", "0",
+       "100", 3},
       // A check paying the loan stores the negated split, which lowers it.
       {"0010105904/15/85C7~101 *BANK*300*200 =-300**", "-300", "0", "-300", "0", "0", "0", "0", 4},
       // A deposit: its amount is not posted, only its lines.
       {"0010204903/02/85D*SALES*100*101 =200*400 =200**", "200", "0", "0", "0", "200", "0", "0", 3},
       // An adjustment over a contra asset and equity.
-      {"0010204912/31/85P*DEPREC*0*150A=-75.5*300 =-75.5**", "0", "-75.5", "0", "-75.5", "0", "0", "0", 12},
+      {"0010204912/31/85P*DEPREC*0*150A=-75.5*300 =-75.5**", "0", "-75.5", "0", "-75.5", "0", "0",
+       "0", 12},
       // A deleted entry posts nothing.
       {"0010303902/01/85X9~101 *VOID*12*510 =12**", "0", "0", "0", "0", "0", "0", "0", 2},
       // Month 13 posts nothing at all, not even the check.
       {"0010105913/15/85C1234~101 *BAD*450.00*510 =450.00**", "0", "0", "0", "0", "0", "0", "0", 1},
       // A split of class 6 or an unknown code posts nothing; the rest posts.
-      {"0010105905/15/85C1~101 *X*10*610 =10*530 =10*520 =10**", "-10", "0", "0", "0", "0", "0", "10", 5},
+      {"0010105905/15/85C1~101 *X*10*610 =10*530 =10*520 =10**", "-10", "0", "0", "0", "0", "0",
+       "10", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

@@ -10,20 +10,22 @@
 
 namespace {
 
-using platform::PrintedPage;
 using platform::printed_pages;
+using platform::PrintedPage;
 
 // The first lines of a report's first page: company heading, a blank line,
 // then the title line with page 1.
 std::vector<std::string> report_start(const std::string& title) {
-  return {"                                ACME SUPPLY CO", "                                12 MAIN STREET",
+  return {"                                ACME SUPPLY CO",
+          "                                12 MAIN STREET",
           "                            SPRINGFIELD, IL  62701", "",
           "           " + title + "                    PAGE  1 "};
 }
 
 std::vector<std::string> body(const std::string& tag, int n) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= n; ++i) lines.push_back(tag + " LINE " + std::to_string(i) + "      125.00 DB");
+  for (int i = 1; i <= n; ++i)
+    lines.push_back(tag + " LINE " + std::to_string(i) + "      125.00 DB");
   return lines;
 }
 
@@ -42,12 +44,14 @@ std::vector<std::size_t> sizes(const std::vector<PrintedPage>& pages) {
 }
 
 // A later page's title line (PAGE 2) is not the start of a report.
-std::vector<std::string> later_title() { return {"           LIST OF ASSETS AS OF 01/31/85 PAGE  2 ", ""}; }
+std::vector<std::string> later_title() {
+  return {"           LIST OF ASSETS AS OF 01/31/85 PAGE  2 ", ""};
+}
 
 TEST(PrintedPages, PagesOfSixtySixLinesAndAShortLastOne) {
   // One report filled out over two pages and ending on the third.
-  const auto pages = printed_pages(printed({report_start("X"), body("A", 61), later_title(), body("B", 64),
-                                            later_title(), body("C", 8)}));
+  const auto pages = printed_pages(printed({report_start("X"), body("A", 61), later_title(),
+                                            body("B", 64), later_title(), body("C", 8)}));
   EXPECT_EQ(sizes(pages), (std::vector<std::size_t>{66, 66, 10}));
   EXPECT_EQ(pages[0][0], "                                ACME SUPPLY CO");  // CR LF taken off
   EXPECT_EQ(pages[1][0], later_title()[0]);
@@ -71,7 +75,8 @@ TEST(PrintedPages, AReportAfterAShortPageStartsANewPage) {
     const auto rest = body("A", c.lines_before - 5);
     first.insert(first.end(), rest.begin(), rest.end());
     first.resize(c.lines_before);
-    const auto pages = printed_pages(printed({first, report_start("BALANCE SHEET 01/31/85"), body("B", 20)}));
+    const auto pages =
+        printed_pages(printed({first, report_start("BALANCE SHEET 01/31/85"), body("B", 20)}));
     EXPECT_EQ(sizes(pages), c.expected) << c.what;
     ASSERT_EQ(pages.size(), 2u) << c.what;
     EXPECT_EQ(pages[1][4], report_start("BALANCE SHEET 01/31/85")[4]) << c.what;
@@ -82,7 +87,8 @@ TEST(PrintedPages, TheAccountListStartsAPageAndRunsOverThePageEnd) {
   std::vector<std::string> list = {"LIST OF LIABILITY ACCOUNTS", " "};
   const auto entries = body("2", 70);
   list.insert(list.end(), entries.begin(), entries.end());
-  const auto pages = printed_pages(printed({report_start("X"), body("A", 10), list, {"LIST OF ASSET ACCOUNTS", " ", "100  CASH"}}));
+  const auto pages = printed_pages(printed(
+      {report_start("X"), body("A", 10), list, {"LIST OF ASSET ACCOUNTS", " ", "100  CASH"}}));
   EXPECT_EQ(sizes(pages), (std::vector<std::size_t>{15, 66, 6, 3}));
   EXPECT_EQ(pages[1][0], "LIST OF LIABILITY ACCOUNTS");
   EXPECT_EQ(pages[3][2], "100  CASH");
@@ -90,8 +96,10 @@ TEST(PrintedPages, TheAccountListStartsAPageAndRunsOverThePageEnd) {
 
 TEST(PrintedPages, LinesThatOnlyLookLikeATitleStartNoPage) {
   // "PAGE 10" and "PAGE 1" without the blank line above it are body lines.
-  const auto pages = printed_pages(printed({report_start("X"), {"A", "B", "C", "", "MEMO PAGE 10"},
-                                            {"A", "B", "C", "D", "MEMO PAGE 1"}, {"LIST OF ASSET ACCOUNTS TOO"}}));
+  const auto pages = printed_pages(printed({report_start("X"),
+                                            {"A", "B", "C", "", "MEMO PAGE 10"},
+                                            {"A", "B", "C", "D", "MEMO PAGE 1"},
+                                            {"LIST OF ASSET ACCOUNTS TOO"}}));
   EXPECT_EQ(sizes(pages), (std::vector<std::size_t>{16}));
 }
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-using test_support::TemporaryBooks;
 using test_support::read_file;
+using test_support::TemporaryBooks;
 using test_support::write_file;
 
 // The keys as a pipe on standard input, its writing end closed.
@@ -49,16 +49,22 @@ int byte_left_in_input() {
 
 TEST(ScriptedKeys, BytesAreKeysAndLineFeedIsEnter) {
   TemporaryBooks books;
-  books.keys(std::string("\n\r;D\x1b\x03" "a\x08", 8));
-  for (int expected : {13, 13, int(';'), int('D'), 27, 3, int('a'), 8}) EXPECT_EQ(platform::wait_key(), expected);
+  books.keys(
+      std::string("\n\r;D\x1b\x03"
+                  "a\x08",
+                  8));
+  for (int expected : {13, 13, int(';'), int('D'), 27, 3, int('a'), 8})
+    EXPECT_EQ(platform::wait_key(), expected);
 }
 
 TEST(ScriptedKeys, OnlyPollingSeesTheBusyMarkerAndALookTakesNothingElse) {
   for (bool pipe_input : {false, true}) {
     TemporaryBooks books;
     const std::string keys = "x\x01y\x01\n\x01z";
-    if (pipe_input) piped_keys(keys);
-    else books.keys(keys);
+    if (pipe_input)
+      piped_keys(keys);
+    else
+      books.keys(keys);
     EXPECT_FALSE(platform::key_waiting()) << pipe_input;  // "x" is not pressed while busy
     EXPECT_FALSE(platform::key_waiting()) << pipe_input;
     // The look left "x" in standard input itself, for a program run next.
@@ -87,15 +93,19 @@ TEST(ScriptedKeys, LooksBetweenManyKeysSeeTheNextByteOfALongInput) {
       if (i % 1000 == 999) keys += '\x01';  // now and then a key pressed while busy
       keys += char('a' + i % 26);
     }
-    if (pipe_input) piped_keys(keys);
-    else books.keys(keys);
+    if (pipe_input)
+      piped_keys(keys);
+    else
+      books.keys(keys);
     std::size_t at = 0;
     while (at < keys.size()) {
       const bool busy = keys[at] == 1;
       EXPECT_EQ(platform::key_waiting(), busy) << pipe_input << " " << at;
       EXPECT_EQ(platform::key_waiting(), busy) << pipe_input << " " << at;
-      if (busy) ++at;
-      else ASSERT_EQ(byte_left_in_input(), (unsigned char)keys[at]) << pipe_input << " " << at;
+      if (busy)
+        ++at;
+      else
+        ASSERT_EQ(byte_left_in_input(), (unsigned char)keys[at]) << pipe_input << " " << at;
       ASSERT_EQ(platform::wait_key(), keys[at]) << pipe_input << " " << at;
       ++at;
     }
@@ -106,7 +116,8 @@ TEST(ScriptedKeys, LooksBetweenManyKeysSeeTheNextByteOfALongInput) {
 TEST(ScriptedKeys, KeysRunningOutEndTheProgramWithStatus3) {
   TemporaryBooks books;
   books.keys("");
-  EXPECT_EXIT(platform::wait_key(), testing::ExitedWithCode(3), "keys of the scripted run have run out");
+  EXPECT_EXIT(platform::wait_key(), testing::ExitedWithCode(3),
+              "keys of the scripted run have run out");
 }
 
 TEST(ScreenLog, AFrameAtEveryWaitWithTheCursorAnd25RowsWithoutTrailingBlanks) {
@@ -120,8 +131,8 @@ TEST(ScreenLog, AFrameAtEveryWaitWithTheCursorAnd25RowsWithoutTrailingBlanks) {
   platform::set_cursor(5, 7);
   platform::wait_key();
   unsetenv("ZQ_SCREEN");
-  const std::string expected = "=== UNIT row 5 col 7\nTOP\n" + std::string(23, '\n') +
-                               std::string(76, ' ') + "END\n";
+  const std::string expected =
+      "=== UNIT row 5 col 7\nTOP\n" + std::string(23, '\n') + std::string(76, ' ') + "END\n";
   EXPECT_EQ(read_file(books.dir / "SCREEN.LOG"), expected);
 }
 
@@ -130,9 +141,12 @@ TEST(FileNames, DrivesUpperCasingAndRefusedNames) {
   setenv("ZQ_DRIVE_B", "/books/b", 1);
   unsetenv("ZQ_DRIVE_C");
   const std::pair<std::string, std::string> named[] = {
-      {"acme.mrf", "./ACME.MRF"},       {"B:ACME.MRF", "/books/b/ACME.MRF"},
-      {"b:tr0101.85", "/books/b/TR0101.85"}, {"C:ACME.ACT", "./ACME.ACT"},
-      {"ZQ-.DEF", "./ZQ-.DEF"},         {"SORT1.$$$", "./SORT1.$$$"},
+      {"acme.mrf", "./ACME.MRF"},
+      {"B:ACME.MRF", "/books/b/ACME.MRF"},
+      {"b:tr0101.85", "/books/b/TR0101.85"},
+      {"C:ACME.ACT", "./ACME.ACT"},
+      {"ZQ-.DEF", "./ZQ-.DEF"},
+      {"SORT1.$$$", "./SORT1.$$$"},
   };
   for (const auto& [name, path] : named) {
     ASSERT_TRUE(platform::file_path(name).has_value()) << name;
@@ -179,7 +193,8 @@ TEST(Printer, AFailingCommandIsReportedOnceOnTheScreen) {
     platform::printer_close();
     EXPECT_TRUE(platform::printer_has_failed()) << command;
     const std::string screen = platform::screen_text();
-    EXPECT_EQ(screen.substr(0, screen.find('\n')), "PRINTER ERROR - THE REPORT DID NOT REACH THE PRINTER");
+    EXPECT_EQ(screen.substr(0, screen.find('\n')),
+              "PRINTER ERROR - THE REPORT DID NOT REACH THE PRINTER");
     EXPECT_EQ(platform::cursor_row(), 5);
     EXPECT_EQ(platform::cursor_column(), 7);
     unsetenv("ZQ_PRINTER");

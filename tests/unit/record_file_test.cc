@@ -9,8 +9,8 @@
 
 namespace {
 
-using test_support::TemporaryBooks;
 using test_support::read_file;
+using test_support::TemporaryBooks;
 using test_support::write_file;
 
 std::string padded(std::string data) {
@@ -47,7 +47,8 @@ TEST(RecordFile, SequentialRecordsAndTheEndOfData) {
 
 TEST(RecordFile, FieldsAsReadFromHandWrittenFiles) {
   TemporaryBooks books;
-  write_file(books.dir / "IN.TXT", "\"X\"Y,\n D E ,\" 12 5\",2.75,-12.5,abc\r\n\"a,b\"\r\n\x1a\x1a");
+  write_file(books.dir / "IN.TXT",
+             "\"X\"Y,\n D E ,\" 12 5\",2.75,-12.5,abc\r\n\"a,b\"\r\n\x1a\x1a");
   file_open("IN.TXT", 0, 1);
   std::string quoted, raw, comma_text;
   Decimal spaced;
@@ -196,7 +197,8 @@ namespace {
 // A number out of range says which file and which line or record held it.
 TEST(RecordFile, ANumberOutOfRangeNamesItsFileAndRecord) {
   test_support::TemporaryBooks books;
-  test_support::write_file(books.dir / "NUMS.CUR", "\"100 \",5\r\n\"110 \",7\r\n\"120 \",1E999\r\n");
+  test_support::write_file(books.dir / "NUMS.CUR",
+                           "\"100 \",5\r\n\"110 \",7\r\n\"120 \",1E999\r\n");
   file_open("NUMS.CUR", 0, 1);
   std::string code;
   Decimal amount;
@@ -210,7 +212,8 @@ TEST(RecordFile, ANumberOutOfRangeNamesItsFileAndRecord) {
     EXPECT_EQ(e.detail, "IN NUMS.CUR, LINE 3");
   }
   file_close(1);
-  test_support::write_file(books.dir / "ZQ-.DEF", std::string(254, ' ') + "\"B:\",\"X\",\"\",99999\r\n");
+  test_support::write_file(books.dir / "ZQ-.DEF",
+                           std::string(254, ' ') + "\"B:\",\"X\",\"\",99999\r\n");
   file_open("ZQ-.DEF", 254, 2);
   std::string drive, name, date;
   int mode = 0;

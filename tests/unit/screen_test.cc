@@ -30,9 +30,15 @@ TEST(ReadField, EntriesFromKeys) {
       {FieldInputMode::menu_program, 8, "\r", "", 13, ""},
       {FieldInputMode::menu_program, 1, "x", "x", 'x', "x<"},
       {FieldInputMode::menu_program, 1, ";", ";", ';', ";<"},
-      {FieldInputMode::menu_program, 4, "\b\x7f" "ab\bc\r", "ac", 13, ""},
+      {FieldInputMode::menu_program, 4,
+       "\b\x7f"
+       "ab\bc\r",
+       "ac", 13, ""},
       {FieldInputMode::menu_program, 8, "a\"*b c\x01\r", "ab c", 13, ""},
-      {FieldInputMode::menu_program, 3, "12\x18" "34\r", "134", 13, ""},
+      {FieldInputMode::menu_program, 3,
+       "12\x18"
+       "34\r",
+       "134", 13, ""},
       {FieldInputMode::report_program, 1, "\x1b", "", 27, " <"},
       {FieldInputMode::report_program, 5, "ab\x03", "ab", 3, "ab   <"},
   };
@@ -92,9 +98,9 @@ TEST(Checks, NumberAndCents) {
     int number;
     int cents;
   } cases[] = {
-      {"12.50", 1, 1}, {"-5", 1, 1},   {"+", 1, 1},      {"1..2", 1, 1},  {"", 1, 0},
-      {"1-2", 0, 1},   {" 1", 0, 1},   {"12A", 0, 1},    {".50", 1, 1},   {"125", 1, 1},
-      {"12.5", 1, 0},  {"12.500", 1, 0},
+      {"12.50", 1, 1}, {"-5", 1, 1},  {"+", 1, 1},    {"1..2", 1, 1},
+      {"", 1, 0},      {"1-2", 0, 1}, {" 1", 0, 1},   {"12A", 0, 1},
+      {".50", 1, 1},   {"125", 1, 1}, {"12.5", 1, 0}, {"12.500", 1, 0},
   };
   for (const auto& c : cases) {
     field_text = c.text;

@@ -37,10 +37,14 @@ struct ArithmeticCase {
 
 Decimal apply(Decimal a, char op, Decimal b) {
   switch (op) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
-    default: return a / b;
+    case '+':
+      return a + b;
+    case '-':
+      return a - b;
+    case '*':
+      return a * b;
+    default:
+      return a / b;
   }
 }
 
@@ -175,10 +179,20 @@ TEST(DecimalConversion, ToIntegerRoundsHalvesAwayWithin16Bits) {
     int result;
   };
   const Case cases[] = {
-      {"2.5", 3},          {"-2.5", -3},       {"2.4999", 2},   {"0.5", 1},
-      {"0.49999999999999", 0}, {"-0.5", -1},   {"1E-30", 0},    {"0", 0},
-      {"32767", 32767},    {"32767.4", 32767}, {"-32768", -32768},
-      {"-32768.4", -32768}, {"12", 12},        {"1E4", 10000},
+      {"2.5", 3},
+      {"-2.5", -3},
+      {"2.4999", 2},
+      {"0.5", 1},
+      {"0.49999999999999", 0},
+      {"-0.5", -1},
+      {"1E-30", 0},
+      {"0", 0},
+      {"32767", 32767},
+      {"32767.4", 32767},
+      {"-32768", -32768},
+      {"-32768.4", -32768},
+      {"12", 12},
+      {"1E4", 10000},
   };
   for (const auto& c : cases) EXPECT_EQ(num(c.value).to_integer(), c.result) << c.value;
   for (const char* big : {"32767.5", "-32768.5", "40000", "1E5", "-1E20"}) {
@@ -338,9 +352,9 @@ TEST(TextCompare, ShorterIsLessThenByCode) {
     int order;
   };
   const Case cases[] = {
-      {"B", "AA", -1},        {"10", "9", 1},   {"100 ", "99  ", -1}, {"", "A", -1},
-      {"", "", 0},            {"ABC", "ABD", -1}, {"ABC", "ABC", 0},  {"a", "B", 1},
-      {"\x80", "z", 1},       {"z", "\x80", -1}, {"-", "1", -1},
+      {"B", "AA", -1},  {"10", "9", 1},     {"100 ", "99  ", -1}, {"", "A", -1},
+      {"", "", 0},      {"ABC", "ABD", -1}, {"ABC", "ABC", 0},    {"a", "B", 1},
+      {"\x80", "z", 1}, {"z", "\x80", -1},  {"-", "1", -1},
   };
   for (const auto& c : cases) {
     const int got = text_compare(c.a, c.b);

@@ -18,10 +18,10 @@ struct RuleCase {
   const char* what;
   const char* kind;
   const char* memo;
-  const char* amount;                                     // entry_amount
-  bool one_line;                                          // a check split over one line
+  const char* amount;                                      // entry_amount
+  bool one_line;                                           // a check split over one line
   std::vector<std::pair<const char*, const char*>> lines;  // account, amount
-  const char* charge;                                     // single_charge before the rule
+  const char* charge;                                      // single_charge before the rule
   bool accepted;
   const char* message;  // pending_message when refused
   const char* figure;   // imbalance; nullptr where no figure is shown
@@ -50,47 +50,219 @@ void set_transaction(const RuleCase& c) {
 TEST(BalanceRule, AcceptsRefusesAndShowsWhatIsStillToPlace) {
   reset_menu_state();
   const RuleCase cases[] = {
-      {"deposit of two lines", "D", "SALES", "", false, {{"100 ", "200.00"}, {"400 ", "200.00"}}, "", true, "", "0", ""},
-      {"check split in two", "C", "SUPPLY", "300.00", false, {{"510 ", "200.00"}, {"520 ", "100.00"}}, "", true, "",
-       "0", ""},
-      {"check split short by 50.00", "C", "SUPPLY", "300.00", false, {{"510 ", "200.00"}, {"520 ", "50.00"}}, "",
-       false, "ACCOUNTS DON'T BALANCE", "50", ""},
-      {"short by a cent", "C", "SUPPLY", "300.00", false, {{"510 ", "200.00"}, {"520 ", "99.99"}}, "", false,
-       "ACCOUNTS DON'T BALANCE", "0.01", ""},
-      {"check paying a liability and an expense", "C", "BANK", "500.00", false,
-       {{"250 ", "-450.00"}, {"510 ", "50.00"}}, "", true, "", "0", ""},
+      {"deposit of two lines",
+       "D",
+       "SALES",
+       "",
+       false,
+       {{"100 ", "200.00"}, {"400 ", "200.00"}},
+       "",
+       true,
+       "",
+       "0",
+       ""},
+      {"check split in two",
+       "C",
+       "SUPPLY",
+       "300.00",
+       false,
+       {{"510 ", "200.00"}, {"520 ", "100.00"}},
+       "",
+       true,
+       "",
+       "0",
+       ""},
+      {"check split short by 50.00",
+       "C",
+       "SUPPLY",
+       "300.00",
+       false,
+       {{"510 ", "200.00"}, {"520 ", "50.00"}},
+       "",
+       false,
+       "ACCOUNTS DON'T BALANCE",
+       "50",
+       ""},
+      {"short by a cent",
+       "C",
+       "SUPPLY",
+       "300.00",
+       false,
+       {{"510 ", "200.00"}, {"520 ", "99.99"}},
+       "",
+       false,
+       "ACCOUNTS DON'T BALANCE",
+       "0.01",
+       ""},
+      {"check paying a liability and an expense",
+       "C",
+       "BANK",
+       "500.00",
+       false,
+       {{"250 ", "-450.00"}, {"510 ", "50.00"}},
+       "",
+       true,
+       "",
+       "0",
+       ""},
       // A deposit's or an adjustment's own amount counts for nothing.
-      {"deposit amount 100.00, lines 100.00 and 0.00", "D", "SALES", "100.00", false,
-       {{"100 ", "100.00"}, {"400 ", "0.00"}}, "", false, "ACCOUNTS DON'T BALANCE", "100", ""},
-      {"deposit amount 100.00, lines 100.00 and 100.00", "D", "SALES", "100.00", false,
-       {{"100 ", "100.00"}, {"400 ", "100.00"}}, "", true, "", "0", ""},
-      {"adjustment amount 5.00, lines balance", "P", "DEPRECIATION", "5.00", false,
-       {{"150A", "-75.00"}, {"520 ", "75.00"}}, "", true, "", "0", ""},
+      {"deposit amount 100.00, lines 100.00 and 0.00",
+       "D",
+       "SALES",
+       "100.00",
+       false,
+       {{"100 ", "100.00"}, {"400 ", "0.00"}},
+       "",
+       false,
+       "ACCOUNTS DON'T BALANCE",
+       "100",
+       ""},
+      {"deposit amount 100.00, lines 100.00 and 100.00",
+       "D",
+       "SALES",
+       "100.00",
+       false,
+       {{"100 ", "100.00"}, {"400 ", "100.00"}},
+       "",
+       true,
+       "",
+       "0",
+       ""},
+      {"adjustment amount 5.00, lines balance",
+       "P",
+       "DEPRECIATION",
+       "5.00",
+       false,
+       {{"150A", "-75.00"}, {"520 ", "75.00"}},
+       "",
+       true,
+       "",
+       "0",
+       ""},
       // "SET UP" passes without sums, the figure is shown all the same.
-      {"SET UP deposit of one line", "D", "SET UP OPENING CASH", "", false, {{"110 ", "50.00"}}, "110 =*", true, "",
-       "50", "110 =*"},
-      {"SET UP adjustment not balancing", "P", "SET UP", "", false, {{"150A", "-50.00"}, {"300 ", "20.00"}}, "", true,
-       "", "70", ""},
-      {"set up in lower case", "D", "set up petty cash", "", false, {{"110 ", "50.00"}}, "", false,
-       "MUST HAVE MORE THAN 1 ACCOUNT", "50", ""},
+      {"SET UP deposit of one line",
+       "D",
+       "SET UP OPENING CASH",
+       "",
+       false,
+       {{"110 ", "50.00"}},
+       "110 =*",
+       true,
+       "",
+       "50",
+       "110 =*"},
+      {"SET UP adjustment not balancing",
+       "P",
+       "SET UP",
+       "",
+       false,
+       {{"150A", "-50.00"}, {"300 ", "20.00"}},
+       "",
+       true,
+       "",
+       "70",
+       ""},
+      {"set up in lower case",
+       "D",
+       "set up petty cash",
+       "",
+       false,
+       {{"110 ", "50.00"}},
+       "",
+       false,
+       "MUST HAVE MORE THAN 1 ACCOUNT",
+       "50",
+       ""},
       // A check split over one line: its line must carry the check amount.
-      {"one-line check short", "C", "TOWN WATER", "80.00", true, {{"550 ", "75.00"}}, "550 =80.00*", false,
-       "ACCOUNTS DON'T BALANCE", "5", "550 =80.00*"},
-      {"one-line check over", "C", "TOWN WATER", "80.00", true, {{"550 ", "85.5"}}, "550 =80.00*", false,
-       "ACCOUNTS DON'T BALANCE", "5.5", "550 =80.00*"},
-      {"one-line check exact", "C", "TOWN WATER", "80.00", true, {{"550 ", "80"}}, "550 =80.00*", true, "", "0",
+      {"one-line check short",
+       "C",
+       "TOWN WATER",
+       "80.00",
+       true,
+       {{"550 ", "75.00"}},
+       "550 =80.00*",
+       false,
+       "ACCOUNTS DON'T BALANCE",
+       "5",
        "550 =80.00*"},
-      {"one-line check to a liability", "C", "CITY BANK", "300.00", true, {{"250 ", "300.00"}}, "250 =300.00*", true,
-       "", "0", "250 =-300*"},
-      {"one-line check to a contra asset", "C", "X", "10.00", true, {{"150A", "10.00"}}, "150A=10.00*", false,
-       "CAN'T WRITE A CHECK TO AN AMMORATIZATION ACOUNT", "0", "150A=10.00*"},
+      {"one-line check over",
+       "C",
+       "TOWN WATER",
+       "80.00",
+       true,
+       {{"550 ", "85.5"}},
+       "550 =80.00*",
+       false,
+       "ACCOUNTS DON'T BALANCE",
+       "5.5",
+       "550 =80.00*"},
+      {"one-line check exact",
+       "C",
+       "TOWN WATER",
+       "80.00",
+       true,
+       {{"550 ", "80"}},
+       "550 =80.00*",
+       true,
+       "",
+       "0",
+       "550 =80.00*"},
+      {"one-line check to a liability",
+       "C",
+       "CITY BANK",
+       "300.00",
+       true,
+       {{"250 ", "300.00"}},
+       "250 =300.00*",
+       true,
+       "",
+       "0",
+       "250 =-300*"},
+      {"one-line check to a contra asset",
+       "C",
+       "X",
+       "10.00",
+       true,
+       {{"150A", "10.00"}},
+       "150A=10.00*",
+       false,
+       "CAN'T WRITE A CHECK TO AN AMMORATIZATION ACOUNT",
+       "0",
+       "150A=10.00*"},
       // A check charged to one account balances by construction; the figure
       // for its first split line is what the other lines must still carry.
-      {"single charge to an expense", "C", "RENT", "450.00", false, {}, "510 =450.00*", true, "", nullptr,
+      {"single charge to an expense",
+       "C",
+       "RENT",
+       "450.00",
+       false,
+       {},
+       "510 =450.00*",
+       true,
+       "",
+       nullptr,
        "510 =450.00*"},
-      {"first line of a split check", "C", "SUPPLIES", "380.00", false, {{"510 ", "250.00"}}, "510 =380.00*", true,
-       "", "130", "510 =380.00*"},
-      {"single charge to revenue, negated", "C", "REFUND", "20.00", false, {}, "400 =20.00*", true, "", nullptr,
+      {"first line of a split check",
+       "C",
+       "SUPPLIES",
+       "380.00",
+       false,
+       {{"510 ", "250.00"}},
+       "510 =380.00*",
+       true,
+       "",
+       "130",
+       "510 =380.00*"},
+      {"single charge to revenue, negated",
+       "C",
+       "REFUND",
+       "20.00",
+       false,
+       {},
+       "400 =20.00*",
+       true,
+       "",
+       nullptr,
        "400 =-20*"},
   };
   for (const RuleCase& c : cases) {
@@ -113,7 +285,8 @@ TEST(EntryDates, DaysOfEachMonth) {
   const int days[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   for (const char* year : {"85", "83", "99"}) {
     entry_year = year;
-    for (int month = 1; month <= 12; ++month) EXPECT_EQ(days_in_month(month), days[month]) << year << " " << month;
+    for (int month = 1; month <= 12; ++month)
+      EXPECT_EQ(days_in_month(month), days[month]) << year << " " << month;
   }
   for (const char* year : {"84", "88", "00", "96"}) {
     entry_year = year;
@@ -160,8 +333,8 @@ TEST(CheckingAccount, OnlyPlainAssetsOfTheChart) {
   reset_menu_state();
   use_assets({"101 CBANK", "150 FEQUIPMENT", "150AFACCUM DEPRECIATION"});
   const std::pair<const char*, bool> cases[] = {
-      {"101 ", true}, {"150 ", true}, {"150A", false}, {"100 ", false}, {"200 ", false},
-      {"510 ", false}, {"101", false}, {"", false},
+      {"101 ", true},  {"150 ", true},  {"150A", false}, {"100 ", false},
+      {"200 ", false}, {"510 ", false}, {"101", false},  {"", false},
   };
   for (const auto& [code, accepted] : cases) EXPECT_EQ(is_checking_account(code), accepted) << code;
 }
@@ -181,18 +354,15 @@ TEST(AccountLookup, CodesAndDescriptions) {
     int index;
   };
   const LookupCase cases[] = {
-      {"510 ", "510 ", 1},
-      {"5100", "", 0},        // the fourth character is the contra mark
-      {"150a", "150A", 3},    // the chart's spelling
-      {"150 ", "150 ", 2},
-      {"600 ", "", 0},        // no class 6
-      {"OFFICE", "530 ", 2},  // expenses are searched before assets
-      {"office", "530 ", 2},
-      {"ACCUM", "150A", 3},
-      {"PLIES", "530 ", 2},   // starts at the entry's length minus 4
-      {"LIES", "", 0},        // starts one place later: not searched
-      {"ENT ", "", 0},        // the blank is dropped; ENT only near the ends
-      {"0FF", "", 0},         // 0 first: a description search
+      {"510 ", "510 ", 1},   {"5100", "", 0},  // the fourth character is the contra mark
+      {"150a", "150A", 3},                     // the chart's spelling
+      {"150 ", "150 ", 2},   {"600 ", "", 0},  // no class 6
+      {"OFFICE", "530 ", 2},                   // expenses are searched before assets
+      {"office", "530 ", 2}, {"ACCUM", "150A", 3},
+      {"PLIES", "530 ", 2},  // starts at the entry's length minus 4
+      {"LIES", "", 0},       // starts one place later: not searched
+      {"ENT ", "", 0},       // the blank is dropped; ENT only near the ends
+      {"0FF", "", 0},        // 0 first: a description search
       {"", "", 0},
   };
   for (const LookupCase& c : cases) {

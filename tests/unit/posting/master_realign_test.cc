@@ -21,7 +21,9 @@ struct Chart {
   std::vector<std::string> classes[6];  // account entries of classes 1..5
 };
 
-std::string record(const std::string& code, const std::string& amount) { return "\"" + code + "\"," + amount + "\r\n"; }
+std::string record(const std::string& code, const std::string& amount) {
+  return "\"" + code + "\"," + amount + "\r\n";
+}
 
 // The chart file: each class's count, then its entries.
 std::string chart_file(const Chart& chart) {
@@ -50,10 +52,10 @@ std::string master_file(const Chart& chart, const std::vector<std::string> balan
 
 struct RealignCase {
   const char* what;
-  Chart written;                        // the chart the master file was written for
+  Chart written;  // the chart the master file was written for
   std::vector<std::string> balances[4];
   std::vector<int> bases[6];
-  Chart read;                           // the chart it is read with
+  Chart read;                            // the chart it is read with
   std::vector<std::string> expected[4];  // balances of classes 1..3 after reading
   std::vector<int> expected_bases[6];    // month m of revenue/expense account i: base times m
 };
@@ -67,45 +69,61 @@ const Chart two_of_each{{{},
 
 TEST(Realignment, RecordsFindTheirAccountsInAnotherChart) {
   const RealignCase cases[] = {
-      {"the same chart: read by position", two_of_each, {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}},
-       {{}, {}, {}, {}, {3, 4}, {6, 8}}, two_of_each,
-       {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}}, {{}, {}, {}, {}, {3, 4}, {6, 8}}},
-      {"an asset and an expense inserted: they start at zero, the others keep theirs", two_of_each,
-       {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}}, {{}, {}, {}, {}, {3, 4}, {6, 8}},
+      {"the same chart: read by position",
+       two_of_each,
+       {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}},
+       {{}, {}, {}, {}, {3, 4}, {6, 8}},
+       two_of_each,
+       {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}},
+       {{}, {}, {}, {}, {3, 4}, {6, 8}}},
+      {"an asset and an expense inserted: they start at zero, the others keep theirs",
+       two_of_each,
+       {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}},
+       {{}, {}, {}, {}, {3, 4}, {6, 8}},
        {{{},
          {"100 CCASH", "105 CPETTY", "110 CBANK"},
          {"200 SPAYABLE", "210 SLOAN"},
          {"300 CCAPITAL", "350 RRETAINED"},
          {"400 SALES", "410 FEES"},
          {"500 RENT", "505 POWER", "510 WAGES"}}},
-       {{}, {"5", "0", "7"}, {"11", "13"}, {"17", "19"}}, {{}, {}, {}, {}, {3, 4}, {6, 0, 8}}},
+       {{}, {"5", "0", "7"}, {"11", "13"}, {"17", "19"}},
+       {{}, {}, {}, {}, {3, 4}, {6, 0, 8}}},
       {"the last liability and the last revenue removed: nothing moves into another class or month",
-       two_of_each, {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}}, {{}, {}, {}, {}, {3, 4}, {6, 8}},
+       two_of_each,
+       {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}},
+       {{}, {}, {}, {}, {3, 4}, {6, 8}},
        {{{},
          {"100 CCASH", "110 CBANK"},
          {"200 SPAYABLE"},
          {"300 CCAPITAL", "350 RRETAINED"},
          {"400 SALES"},
          {"500 RENT", "510 WAGES"}}},
-       {{}, {"5", "7"}, {"11"}, {"17", "19"}}, {{}, {}, {}, {}, {3}, {6, 8}}},
-      {"an equity account added at the end of its class starts at zero", two_of_each,
-       {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}}, {{}, {}, {}, {}, {3, 4}, {6, 8}},
+       {{}, {"5", "7"}, {"11"}, {"17", "19"}},
+       {{}, {}, {}, {}, {3}, {6, 8}}},
+      {"an equity account added at the end of its class starts at zero",
+       two_of_each,
+       {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}},
+       {{}, {}, {}, {}, {3, 4}, {6, 8}},
        {{{},
          {"100 CCASH", "110 CBANK"},
          {"200 SPAYABLE", "210 SLOAN"},
          {"300 CCAPITAL", "350 RRETAINED", "390 CDRAWING"},
          {"400 SALES", "410 FEES"},
          {"500 RENT", "510 WAGES"}}},
-       {{}, {"5", "7"}, {"11", "13"}, {"17", "19", "0"}}, {{}, {}, {}, {}, {3, 4}, {6, 8}}},
-      {"the first asset removed: its record posts nothing", two_of_each,
-       {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}}, {{}, {}, {}, {}, {3, 4}, {6, 8}},
+       {{}, {"5", "7"}, {"11", "13"}, {"17", "19", "0"}},
+       {{}, {}, {}, {}, {3, 4}, {6, 8}}},
+      {"the first asset removed: its record posts nothing",
+       two_of_each,
+       {{}, {"5", "7"}, {"11", "13"}, {"17", "19"}},
+       {{}, {}, {}, {}, {3, 4}, {6, 8}},
        {{{},
          {"110 CBANK"},
          {"200 SPAYABLE", "210 SLOAN"},
          {"300 CCAPITAL", "350 RRETAINED"},
          {"400 SALES", "410 FEES"},
          {"500 RENT", "510 WAGES"}}},
-       {{}, {"7"}, {"11", "13"}, {"17", "19"}}, {{}, {}, {}, {}, {3, 4}, {6, 8}}},
+       {{}, {"7"}, {"11", "13"}, {"17", "19"}},
+       {{}, {}, {}, {}, {3, 4}, {6, 8}}},
   };
   for (const RealignCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -40,8 +40,8 @@ TEST(AccountNumber, ClassRangeFormAndOrder) {
       {"510", 500, 499, "", "510 "},
   };
   for (const NumberCase& c : cases) {
-    SCOPED_TRACE(std::string("answer \"") + c.answer + "\", class from " + std::to_string(c.class_base) +
-                 ", previous " + std::to_string(c.previous));
+    SCOPED_TRACE(std::string("answer \"") + c.answer + "\", class from " +
+                 std::to_string(c.class_base) + ", previous " + std::to_string(c.previous));
     std::string number = "unchanged";
     EXPECT_EQ(check_account_number(c.answer, c.class_base, c.previous, number), c.message);
     EXPECT_EQ(number, *c.message ? std::string("unchanged") : std::string(c.number));
