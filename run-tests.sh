@@ -4,11 +4,15 @@
 # the programs and the terminal tests under tmux.  Then the whole suite once
 # more, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (ZQ_SKIP_SANITIZE=1 leaves that run out); then, where clang is installed,
-# a brief run of each fuzz target of the file readers.
+# a brief run of each fuzz target of the file readers.  First of all, the
+# C++ sources must be laid out as .clang-format says.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
 "$here/scripts/ensure-deps.sh"
+
+echo "== the layout of the sources"
+"$here/scripts/check-format.sh"
 
 suite() {  # build directory, extra CMake options
   local build="$1"
