@@ -16,7 +16,7 @@ std::string ParsedArguments::value(const std::string& name, const std::string& o
 }
 
 ParsedArguments parse_arguments(const std::vector<std::string>& arguments,
-                                const std::vector<OptionSpec>& specs) {
+                                const std::vector<KnownOption>& known_options) {
   ParsedArguments parsed;
   bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -42,16 +42,16 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments,
       name.resize(equals);
       value_given = true;
     }
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : specs) {
-      if (s.name == name) spec = &s;
+    const KnownOption* option = nullptr;
+    for (const KnownOption& known : known_options) {
+      if (known.name == name) option = &known;
     }
-    if (!spec) throw UsageError{"unknown option '--" + name + "'"};
+    if (!option) throw UsageError{"unknown option '--" + name + "'"};
     if (parsed.has(name)) throw UsageError{"option '--" + name + "' given twice"};
-    if (spec->takes_value && !value_given) {
+    if (option->takes_value && !value_given) {
       if (i + 1 >= arguments.size()) throw UsageError{"option '--" + name + "' needs a value"};
       value = arguments[++i];
-    } else if (!spec->takes_value && value_given) {
+    } else if (!option->takes_value && value_given) {
       throw UsageError{"option '--" + name + "' takes no value"};
     }
     parsed.options[name] = value;

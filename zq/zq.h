@@ -42,7 +42,7 @@ struct Failure {
 
 // An option a subcommand takes: "--books NAME" takes a value, "--dry-run"
 // does not.
-struct OptionSpec {
+struct KnownOption {
   std::string name;  // without the leading "--"
   bool takes_value;
 };
@@ -61,7 +61,7 @@ struct ParsedArguments {
 // an option given twice, a missing value or a value given to an option
 // without one is a UsageError.
 ParsedArguments parse_arguments(const std::vector<std::string>& arguments,
-                                const std::vector<OptionSpec>& specs);
+                                const std::vector<KnownOption>& known_options);
 // Refuses operands beyond `most` (a UsageError naming the first extra one).
 void allow_operands(const ParsedArguments& parsed, std::size_t most);
 
