@@ -97,23 +97,20 @@ void read_entry_parts(std::string_view entry, EntryParts& parts) {
   while (next_field(entry, at, field) && !field.empty()) parts.splits.push_back(split_of(field));
 }
 
-namespace {
-
-// The 16-character sort key of the posting run: year, month, day, the kind
-// and the four characters after it, record number, entry number.
-std::string sort_key(const std::string& entry) {
+std::string sort_key(std::string_view entry) {
   std::string key;
+  key.reserve(16);
   for (auto [start, count] : {std::pair{15, 2}, {9, 2}, {12, 2}, {17, 5}, {1, 3}, {4, 2}}) {
     key += mid_view(entry, start, count);
   }
   return key;
 }
 
-void add_record_keys(const std::string& text, std::vector<std::string>& keys) {
+void add_record_keys(std::string_view text, std::vector<std::string>& keys) {
   std::size_t at = 0;
   while (true) {
     const std::size_t end = text.find("**", at);
-    if (end == std::string::npos) {
+    if (end == std::string_view::npos) {
       keys.push_back(sort_key(text.substr(at)));
       return;
     }
@@ -122,8 +119,6 @@ void add_record_keys(const std::string& text, std::vector<std::string>& keys) {
     if (at >= text.size() || text[at] == ' ') return;
   }
 }
-
-}  // namespace
 
 std::vector<std::string> transaction_entries(const std::vector<std::string>& records) {
   std::vector<std::string> keys;

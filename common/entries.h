@@ -49,6 +49,14 @@ struct EntryParts {
 // without failing: a damaged entry gives empty or zero parts.
 void read_entry_parts(std::string_view entry, EntryParts& parts);
 
+// The 16-character sort key of the posting run for one entry: year, month,
+// day, the kind and the four characters after it, record number, entry number.
+std::string sort_key(std::string_view entry);
+// Cuts the entries of one record's text from the front and adds a sort key
+// for each to `keys`.  An entry runs up to the first "*" of the first "**";
+// a record is done when what follows is empty or begins with a blank.
+void add_record_keys(std::string_view text, std::vector<std::string>& keys);
+
 // The entries of a transaction file, as the posting run takes them, from
 // the texts of its records (`records`[0] unused, records 1..n).  Each
 // record's text is cut at every "**" (a record is done when what follows is

@@ -7,6 +7,7 @@
 // posted whole.
 #include <utility>
 
+#include "common/entries.h"
 #include "common/fatal.h"
 #include "common/print.h"
 #include "common/record_file.h"
@@ -15,32 +16,6 @@
 #include "posting/posting_state.h"
 
 namespace {
-
-std::string sort_key(std::string_view entry) {
-  std::string key;
-  key.reserve(16);
-  for (auto [start, count] : {std::pair{15, 2}, {9, 2}, {12, 2}, {17, 5}, {1, 3}, {4, 2}}) {
-    key += mid_view(entry, start, count);
-  }
-  return key;
-}
-
-// Cuts the entries of one record's text from the front and keeps a key for
-// each.  An entry runs up to the first "*" of the first "**"; a record is
-// done when what follows is empty or begins with a blank.
-void add_record_keys(std::string_view text) {
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t end = text.find("**", at);
-    if (end == std::string_view::npos) {
-      entry_keys.push_back(sort_key(text.substr(at)));
-      return;
-    }
-    entry_keys.push_back(sort_key(text.substr(at, end + 1 - at)));
-    at = end + 2;
-    if (at >= text.size() || text[at] == ' ') return;
-  }
-}
 
 // "DB" or "CR" for a split: assets and expenses are debits when zero or
 // positive, the other classes credits when positive.
@@ -75,7 +50,7 @@ int load_entry_keys() {
     } catch (const EndOfData&) {
       break;
     }
-    add_record_keys(text);
+    add_record_keys(text, entry_keys);
   }
   return static_cast<int>(entry_keys.size()) - 1;
 }
