@@ -20,8 +20,12 @@ speed touches them all alike:
   posting, pipe    the same with standard input a pipe
   general ledger   ZQ-GLSRT on the 4,496 sort records, to the printer
   statements       ZQ-STMNT, balance sheet and profit and loss to the printer
-  menu start       ZQ-MENU from its title to F10
-  saved check      ZQ-MENU: one check entered and saved, then F10
+  menu start       ZQ-MENU from its title to F10, on books whose current-balances
+                   file ZQ-MENU wrote at its last F10 (the start of every day)
+  menu rebuild     the same without a current-balances file: ZQ-MENU works the
+                   balances out again from the master file and every entry
+  saved check      ZQ-MENU: one check entered and saved, then F10 (the current-
+                   balances file there as at every start)
   ledger balance   ledger-cli on the journal of the same transactions
   ledger register  the same, every posting listed
 
@@ -68,6 +72,8 @@ KEYS = {
     "statements": b"\rY\r\r" + MENU_FOLLOWS,
     # the title, F10
     "menu start": b"\rD",
+    "menu rebuild": b"\rD",
+    "check books rebuild": b"\rD",
     # the title, a check of 450.00 to expense 510, no changes, F10
     "saved check": b"\r1" + b"1234\r0115\rOFFICE RENT\r450.00\rN510\rN" + b"D",
 }
@@ -245,10 +251,12 @@ def make_books(folder, rng):
     # ZQ-MENU's current balances are the master file with every entry of the
     # transaction file.
     with_check = b.master_file(chart, *post_independently(chart, balances, months, check_entries + [check]))
+    before_check = b.master_file(chart, *post_independently(chart, balances, months, check_entries))
     expected = {
         "posted": posted,
         "master": posted,
         "with check": with_check,
+        "before check": before_check,
         "gl totals": general_ledger_totals(chart, balances, months, gl_entries),
         "total assets": sum(balances[e[:4]] for e in chart[0]),
     }
@@ -281,6 +289,9 @@ class Setup:
                 f.write(keys)
             self.keys[job] = path
         self.saved = {}
+        # The current-balances file ZQ-MENU writes at F10, for each of the two
+        # transaction files (taken in check_results).
+        self.current = {}
 
     def save_books(self):
         for name in ("ZQ-.DEF", "BENCH.TRF", "CHECK.TRF"):
@@ -297,16 +308,21 @@ class Setup:
                 os.remove(path)
         if os.path.exists(self.printer):
             os.remove(self.printer)
-        transactions = "CHECK.TRF" if job == "saved check" else "BENCH.TRF"
+        transactions = "CHECK.TRF" if job in ("saved check", "check books rebuild") else "BENCH.TRF"
         for name, data in (("ZQ-.DEF", self.saved["ZQ-.DEF"]), ("BENCH.TRF", self.saved[transactions])):
             path = os.path.join(self.books, name)
             if read(path) != data:
                 with open(path, "wb") as f:
                     f.write(data)
+        if job in ("menu start", "saved check") and transactions in self.current:
+            with open(os.path.join(self.books, "BENCH.CUR"), "wb") as f:
+                f.write(self.current[transactions])
 
     def command(self, job):
         program = {"posting": "ZQ-POSTG", "posting, pipe": "ZQ-POSTG", "general ledger": "ZQ-GLSRT",
-                   "statements": "ZQ-STMNT", "menu start": "ZQ-MENU", "saved check": "ZQ-MENU"}[job]
+                   "statements": "ZQ-STMNT", "menu start": "ZQ-MENU", "menu rebuild": "ZQ-MENU",
+                   "check books rebuild": "ZQ-MENU",
+                   "saved check": "ZQ-MENU"}[job]
         folder = self.menu_bin if program == "ZQ-MENU" else self.reports_bin
         return [os.path.join(folder, program)]
 
@@ -416,13 +432,24 @@ def check_results(s, expected):
     if amounts_after("TOTAL ASSETS", read(s.printer).decode("latin-1")) != [expected["total assets"]]:
         problems.append("statements: total assets differ from the independent sum")
 
-    for job, wanted in (("menu start", "master"), ("saved check", "with check")):
-        run_checked(job)
-        balances, state = split_state_line(read(os.path.join(s.books, "BENCH.CUR")))
+    def check_current(job, wanted):
+        current = read(os.path.join(s.books, "BENCH.CUR"))
+        balances, state = split_state_line(current)
         if balances != expected[wanted]:
             problems.append("%s: the current balances differ from the independent ones" % job)
         if state != transaction_state(read(os.path.join(s.books, "BENCH.TRF"))):
             problems.append("%s: the current balances do not name the transaction file" % job)
+        return current
+
+    # Rebuilt from the entries, for both transaction files; what ZQ-MENU wrote
+    # is the current-balances file of the later starts.
+    run_checked("menu rebuild")
+    s.current["BENCH.TRF"] = check_current("menu rebuild", "master")
+    run_checked("check books rebuild")
+    s.current["CHECK.TRF"] = check_current("check books rebuild", "before check")
+    for job, wanted in (("menu start", "master"), ("saved check", "with check")):
+        run_checked(job)
+        check_current(job, wanted)
     if b"OFFICE RENT" not in read(os.path.join(s.books, "BENCH.TRF")):
         problems.append("saved check: the check is not in the transaction file")
 
@@ -432,8 +459,8 @@ def check_results(s, expected):
         sys.exit("the runs are not correct:\n  " + "\n  ".join(problems))
     print("checked: new master and current balances of the posting run (file and pipe), %d "
           "account totals of the general ledger, total assets, current balances after F10 "
-          "and after a saved check agree with the independent computation; posting printed "
-          "%d lines" % (len(expected["gl totals"]), lines))
+          "(rebuilt and taken from the file) and after a saved check agree with the "
+          "independent computation; posting printed %d lines" % (len(expected["gl totals"]), lines))
 
 
 # ---- At a terminal ----
@@ -520,7 +547,7 @@ def main():
         check_results(s, expected)
 
         jobs = ["posting", "posting, pipe", "general ledger", "statements", "menu start",
-                "saved check", "ledger balance", "ledger register"]
+                "menu rebuild", "saved check", "ledger balance", "ledger register"]
         wall = {j: [] for j in jobs}
         cpu = {j: [] for j in jobs}
         for _ in range(rounds):
@@ -531,7 +558,7 @@ def main():
                 wall[job].append(w)
                 cpu[job].append(c)
         peaks = {}
-        for job in jobs[:6]:
+        for job in jobs[:7]:
             peaks[job] = max(s.run(job, memory=True)[2] for _ in range(3)) / 1024
 
         terminal = []
