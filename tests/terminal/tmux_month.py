@@ -29,11 +29,15 @@ bin_dir = os.path.abspath(sys.argv[1])
 root = tempfile.mkdtemp(prefix="zq-tmux-month-")
 books = os.path.join(root, "books")
 os.makedirs(books)
-session = "zq-month-%d" % os.getpid()
+# A tmux server of this test's own, so that no other tmux user or test run
+# shares it; each start of ZQ-MENU gets a window of a new name.
+server = "zq-month-%d" % os.getpid()
+starts = 0
+session = server
 
 
 def tmux(*arguments):
-    return subprocess.run(["tmux"] + list(arguments), capture_output=True, text=True)
+    return subprocess.run(["tmux", "-L", server] + list(arguments), capture_output=True, text=True)
 
 
 def screen():
@@ -47,7 +51,7 @@ def fail(text):
 
 
 def finish(status):
-    tmux("kill-session", "-t", session)
+    tmux("kill-server")
     if status == 0:
         shutil.rmtree(root)
     else:
@@ -80,10 +84,18 @@ def type_text(text):
 
 
 def start_menu():
-    tmux("kill-session", "-t", session)
+    # The new window first, then the old one closed: the server never runs
+    # out of sessions (and ends) between the two.
+    global session, starts
+    starts += 1
+    old, session = session, "%s-%d" % (server, starts)
     command = ("cd '%s' && ZQ_TODAY=850115 ZQ_PRINTER='%s' TERM=xterm '%s'; echo EXITED $?; sleep 60" %
                (books, os.path.join(root, "printer.txt"), os.path.join(bin_dir, "ZQ-MENU")))
-    tmux("new-session", "-d", "-s", session, "-x", "80", "-y", "25", command)
+    started = tmux("new-session", "-d", "-s", session, "-x", "80", "-y", "25", command)
+    if started.returncode != 0:
+        fail("tmux could not open a window: " + started.stderr.strip())
+    if starts > 1:
+        tmux("kill-session", "-t", old)
     expect("ZQ-MENU Version 1.1")
     press("Enter")
     expect("ENTER DRIVE FOR ACCOUNTING FILES")
