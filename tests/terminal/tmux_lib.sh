@@ -1,10 +1,10 @@
 # Shared by the terminal tests: ZQ-MENU started in an 80 x 25 tmux window on
 # the books in "$dir", and the user's side of it — keys typed, the screen
 # read back.  The caller sets bin, dir and session before sourcing this.
-# Every tmux command goes to a server of the test's own, named after the
-# session, so that no other tmux user or test run shares it.
+# Every tmux command goes to a server of the test's own, its socket in "$dir",
+# so that no other tmux user or test run shares it.
 
-tmux() { command tmux -L "$session" "$@"; }
+tmux() { command tmux -S "$dir/tmux.socket" "$@"; }
 
 start_menu() {
   tmux new-session -d -s "$session" -x 80 -y 25 \

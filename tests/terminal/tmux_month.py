@@ -37,7 +37,8 @@ session = server
 
 
 def tmux(*arguments):
-    return subprocess.run(["tmux", "-L", server] + list(arguments), capture_output=True, text=True)
+    return subprocess.run(["tmux", "-S", os.path.join(root, "tmux.socket")] + list(arguments),
+                          capture_output=True, text=True)
 
 
 def screen():
