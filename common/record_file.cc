@@ -382,6 +382,13 @@ void read_items(int file_no, int record_no, std::initializer_list<ReadTarget> ta
   }
 }
 
+int record_count(int file_no) {
+  const OpenFile& f = file(file_no);
+  if (f.record_length < 1) raise_error("BR");
+  const std::size_t length = static_cast<std::size_t>(f.record_length);
+  return static_cast<int>((f.data.size() + length - 1) / length);
+}
+
 namespace {
 
 void read_sequential_items(OpenFile& f, int file_no, std::initializer_list<ReadTarget> targets) {

@@ -86,3 +86,6 @@ using ReadTarget = std::variant<std::string*, Decimal*, int*>;
 void read_items(int file_no, std::initializer_list<ReadTarget> targets);
 // One read statement on record `record_no` of a fixed-length file.
 void read_items(int file_no, int record_no, std::initializer_list<ReadTarget> targets);
+// The number of records of a fixed-length file that a read finds: every
+// record that starts within the data, the last one perhaps cut short.
+int record_count(int file_no);

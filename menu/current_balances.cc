@@ -25,6 +25,11 @@
 // file renamed away) the balances are rebuilt from the master file and
 // every entry of the transaction file is applied to them by the posting
 // run's rules, so that they are what the next posting run would write.
+//
+// A file taken whole with the line naming the transaction file as it stands
+// already holds what a write would put there, and so does a file this
+// program wrote: while the balances and the transaction file stay as they
+// were, such a file is not written again.
 #include <string>
 #include <vector>
 
@@ -35,6 +40,7 @@
 #include "common/record_file.h"
 #include "common/run_parameters.h"
 #include "common/screen.h"
+#include "common/transaction_file.h"
 #include "menu/menu_state.h"
 
 namespace {
@@ -42,25 +48,14 @@ namespace {
 constexpr int balances_file_no = 1;
 const std::string state_code = "TRF:";  // no account code begins so
 
-// The texts of the records of the transaction file (index 0 unused); only
-// index 0 when it does not exist.
-std::vector<std::string> read_transaction_records() {
-  std::vector<std::string> records(1);
-  const std::string name = accounting_name(".TRF");
-  if (file_size(name) == 0) return records;
-  file_open(name, 255, balances_file_no);
-  on_end_of_file(balances_file_no);
-  for (int record_no = 1;; ++record_no) {
-    std::string text;
-    try {
-      read_items(balances_file_no, record_no, {&text});
-    } catch (const EndOfData&) {
-      break;
-    }
-    records.push_back(std::move(text));
-  }
-  file_close(balances_file_no);
-  return records;
+// The records of the transaction file (index 0 unused).
+std::vector<std::string> transaction_records() {
+  return read_transaction_records(accounting_name(".TRF"), balances_file_no);
+}
+
+// The state of the transaction file as it stands.
+TransactionFileState transaction_state() {
+  return transaction_file_state(accounting_name(".TRF"), balances_file_no);
 }
 
 // A record whose account code is not the chart's account at that place: the
@@ -109,26 +104,29 @@ std::string shown_code(const std::string& code) {
   return shown;
 }
 
-// After the amounts: true when the file names no state of the transaction
-// file, or names `records` as they stand.
-bool state_matches(const std::vector<std::string>& records) {
+// What the line after the amounts says of the transaction file.
+enum class StateLine { none, matches, differs };
+
+// After the amounts: whether the file names a state of the transaction
+// file, and if so whether it is `transactions`.
+StateLine read_state_line(const TransactionFileState& transactions) {
   std::string code;
   try {
     read_items(balances_file_no, {&code});
   } catch (const EndOfData&) {
-    return true;
+    return StateLine::none;
   }
-  if (code != state_code) return true;
+  if (code != state_code) return StateLine::none;
   Decimal record_count = -1;  // read as a number of any size: a damaged line is only a mismatch
   std::string last_text;
   try {
     read_items(balances_file_no, {&record_count, &last_text});
   } catch (const EndOfData&) {
-    return false;
+    return StateLine::differs;
   }
-  const int count = static_cast<int>(records.size()) - 1;
-  return record_count == Decimal(count) &&
-         last_text == (count > 0 ? records[count] : std::string());
+  return record_count == Decimal(transactions.record_count) && last_text == transactions.last_record
+             ? StateLine::matches
+             : StateLine::differs;
 }
 
 // Opens the master file as file 1 with its notice.  A master file that is
@@ -167,11 +165,11 @@ void read_master_amounts() {
 }
 
 // The master file's balances with every entry of the transaction file.
-void build_from_master(const std::vector<std::string>& records) {
+void build_from_master() {
   read_master_amounts();
   file_close(balances_file_no);
   EntryParts parts;
-  for (const std::string& entry : transaction_entries(records)) {
+  for (const std::string& entry : transaction_entries(transaction_records())) {
     read_entry_parts(entry, parts);
     post_entry(current_books, entry, parts);
   }
@@ -189,9 +187,10 @@ void wait_for_answer() {
   }
 }
 
-// Writes the balances and the state line to the current-balances file.
-void write_balances_file() {
-  const std::vector<std::string> records = read_transaction_records();
+// Writes the balances and the line naming `transactions` to the
+// current-balances file.
+void write_balances_file(const TransactionFileState& transactions) {
+  balances_file_known.clear();  // until the new file is in place
   const std::string current = accounting_name(".CUR");
   file_create(current, 0, balances_file_no);
   for (int c = 1; c <= 3; ++c) {
@@ -208,20 +207,22 @@ void write_balances_file() {
         write_record(balances_file_no, {account_code(entries[i]), amounts[i][month]});
     }
   }
-  const int count = static_cast<int>(records.size()) - 1;
-  write_record(balances_file_no, {state_code, count, count > 0 ? records[count] : std::string()});
+  write_record(balances_file_no, {state_code, transactions.record_count, transactions.last_record});
   file_close(balances_file_no);
+  balances_file_known = current;
+  balances_file_state = transactions;
 }
 
 }  // namespace
 
 void load_current_balances() {
   current_books = chart_books();
-  const std::vector<std::string> records = read_transaction_records();
+  balances_file_known.clear();
+  const TransactionFileState transactions = transaction_state();
   const std::string current = accounting_name(".CUR");
   if (file_size(current) == 0) {
     open_master();
-    build_from_master(records);
+    build_from_master();
   } else {
     file_open(current, 0, balances_file_no);
     on_end_of_file(balances_file_no);
@@ -238,28 +239,37 @@ void load_current_balances() {
       print_line("CURRENT BALANCES FILE UNRELIABLE, BUILDING FROM MASTER");
       open_master();
       wait_for_answer();
-      build_from_master(records);
-    } else if (!state_matches(records)) {
-      file_close(balances_file_no);
-      open_master();
-      build_from_master(records);
+      build_from_master();
     } else {
+      const StateLine state_line = read_state_line(transactions);
       file_close(balances_file_no);
+      if (state_line == StateLine::differs) {
+        open_master();
+        build_from_master();
+      } else if (state_line == StateLine::matches) {
+        // The file holds these balances and names the transaction file as
+        // it stands: what a write would put there.
+        balances_file_known = current;
+        balances_file_state = transactions;
+        return;
+      }
     }
   }
-  write_balances_file();
+  write_balances_file(transactions);
 }
 
 void write_current_balances() {
-  write_balances_file();
+  const TransactionFileState transactions = transaction_state();
+  if (balances_file_known != accounting_name(".CUR") || balances_file_state != transactions)
+    write_balances_file(transactions);
   clear_screen();
 }
 
 // Applies a transaction entry just saved by the posting run's rules, and
 // keeps the current-balances file up to date with it.
-void update_current_balances(const std::string& entry) {
+void update_current_balances(const std::string& entry, const TransactionFileState& transactions) {
   EntryParts parts;
   read_entry_parts(entry, parts);
   post_entry(current_books, entry, parts);
-  write_balances_file();
+  write_balances_file(transactions);
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int transaction_record_length = 255;
 constexpr int transaction_file_no = 1;
 constexpr int record_text_max = 250;     // characters of entries in one record
 constexpr int last_record_number = 999;  // the record header has 3 digits
@@ -215,12 +214,7 @@ bool read_transaction_record(int record_no, std::string& text) {
 }
 
 // Number of the last record of the open transaction file (0 when empty).
-int count_transaction_records() {
-  int record_no = 0;
-  std::string text;
-  while (read_transaction_record(record_no + 1, text)) ++record_no;
-  return record_no;
-}
+int count_transaction_records() { return record_count(transaction_file_no); }
 
 // Finds the last record (once per pass of the main loop) and reads it.
 void read_last_record() {
@@ -420,6 +414,11 @@ void save_transaction() {
   }
   read_last_record();
   std::string entry = build_entry();
+  // The file's state as it goes to disk: the record just written is its
+  // last, read back as any reader of the file will read it.
+  TransactionFileState saved;
+  saved.record_count = record_count(transaction_file_no);
+  read_items(transaction_file_no, saved.record_count, {&saved.last_record});
   file_close(transaction_file_no);
-  update_current_balances(entry);
+  update_current_balances(entry, saved);
 }

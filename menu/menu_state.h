@@ -9,6 +9,7 @@
 
 #include "common/entries.h"
 #include "common/library_state.h"
+#include "common/transaction_file.h"
 
 // ---- The state, reset to these start values by reset_menu_state() ----
 struct MenuState {
@@ -51,6 +52,11 @@ struct MenuState {
   // The chart tables and the current balances as the posting rules see them;
   // indexed anew at every load of the balances.
   EntryBooks current_books;
+  // The current-balances file known to hold the balances in memory, and the
+  // state of the transaction file that its last line names ("" when no file
+  // is known so): a write that would put the same on disk is left out.
+  std::string balances_file_known;
+  TransactionFileState balances_file_state;
 };
 inline MenuState menu_state;
 // Puts this program's state and the library's back to their start values.
@@ -84,6 +90,8 @@ inline auto& class_totals = menu_state.class_totals;
 inline auto& imbalance = menu_state.imbalance;
 inline auto& one_line_split = menu_state.one_line_split;
 inline auto& current_books = menu_state.current_books;
+inline auto& balances_file_known = menu_state.balances_file_known;
+inline auto& balances_file_state = menu_state.balances_file_state;
 
 // ---- Start-up, chaining and the end (start_up.cc) ----
 // The whole run after start_program: the title, the books, the main loop.
@@ -106,7 +114,9 @@ void default_checking_account();
 // ---- Current balances (current_balances.cc, account_balance.cc) ----
 void load_current_balances();
 void write_current_balances();
-void update_current_balances(const std::string& entry);
+// After a save: `transactions` is the transaction file's state as the save
+// left it.
+void update_current_balances(const std::string& entry, const TransactionFileState& transactions);
 void show_account_balance();
 
 // ---- Transaction entry (entry.cc) ----

@@ -8,6 +8,7 @@
 #include "common/library_state.h"
 #include "common/record_file.h"
 #include "common/run_parameters.h"
+#include "common/transaction_file.h"
 #include "zq/zq.h"
 
 namespace zq {
@@ -123,15 +124,9 @@ std::vector<std::string> cut_entries(const std::string& record_text) {
 std::vector<StoredEntry> read_transaction_file(const std::string& name) {
   if (file_size(name) == 0) throw Failure{"the transaction file " + name + " is missing or empty"};
   std::vector<StoredEntry> entries;
-  OpenForReading open(name, 255);
-  for (int r = 1;; ++r) {
-    std::string text;
-    try {
-      read_items(work_file_no, r, {&text});
-    } catch (const EndOfData&) {
-      break;
-    }
-    const std::vector<std::string> cut = cut_entries(text);
+  const std::vector<std::string> records = read_transaction_records(name, work_file_no);
+  for (int r = 1; r < static_cast<int>(records.size()); ++r) {
+    const std::vector<std::string> cut = cut_entries(records[r]);
     for (std::size_t e = 0; e < cut.size(); ++e) {
       const std::string& entry = cut[e];
       char expected[8];
