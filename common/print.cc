@@ -3,7 +3,9 @@
 // share.
 #include "common/print.h"
 
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -11,19 +13,39 @@ namespace {
 
 Device output = Device::console;
 int column = 0;
-// What a print statement sends to the printer, handed to the printer in one
-// piece when the statement is done (a report prints many short items).
-std::string printer_text;
+// What a print statement sends to the printer, gathered here and handed to
+// the printer in one piece when the statement is done (a report prints many
+// short items): the bytes from the start of `gathered` up to `gather_at`,
+// with room up to `gather_end`.  The store only grows.
+std::vector<char> gathered(1024);
+char* gather_at = gathered.data();
+char* gather_end = gathered.data() + gathered.size();
+
+[[gnu::noinline]] void grow_gathered(std::size_t n) {
+  const std::size_t used = std::size_t(gather_at - gathered.data());
+  gathered.resize(2 * (used + n));
+  gather_at = gathered.data() + used;
+  gather_end = gathered.data() + gathered.size();
+}
+
+// Room for `n` more bytes of the statement; returns where they go.
+inline char* printer_room(std::size_t n) {
+  if (std::size_t(gather_end - gather_at) < n) grow_gathered(n);
+  char* at = gather_at;
+  gather_at += n;
+  return at;
+}
 
 void flush_printer() {
-  if (printer_text.empty()) return;
-  platform::printer_write(printer_text);
-  printer_text.clear();
+  if (gather_at == gathered.data()) return;
+  platform::printer_write(
+      std::string_view(gathered.data(), std::size_t(gather_at - gathered.data())));
+  gather_at = gathered.data();
 }
 
 void emit(std::string_view text) {
   if (output == Device::printer) {
-    printer_text.append(text);
+    if (!text.empty()) std::memcpy(printer_room(text.size()), text.data(), text.size());
     column += static_cast<int>(text.size());
     return;
   }
@@ -34,16 +56,35 @@ void emit(std::string_view text) {
 }
 
 void line_end() {
-  if (output == Device::printer)
-    printer_text += "\r\n";
-  else
+  if (output == Device::printer) {
+    char* at = printer_room(2);
+    at[0] = '\r';
+    at[1] = '\n';
+  } else {
     platform::console_line_end();
+  }
   column = 0;
 }
 
 void blanks_to(int target) {
-  static const std::string blanks(256, ' ');
-  if (target > column) emit(std::string_view(blanks).substr(0, std::size_t(target - column)));
+  if (target <= column) return;
+  const std::size_t n = std::size_t(target - column);
+  if (output == Device::printer) {
+    std::memset(printer_room(n), ' ', n);
+    column = target;
+    return;
+  }
+  for (std::size_t k = 0; k < n; ++k) platform::console_put(' ');
+  column = target;
+}
+
+// A number item: the console form, and a blank after it unless it ends the
+// statement.
+void emit_number(Decimal number, bool blank_after) {
+  char text[48];
+  std::size_t length = console_number_into(text, number);
+  if (blank_after) text[length++] = ' ';
+  emit(std::string_view(text, length));
 }
 
 // Separator ",": blanks up to the next zone start (19, 39, 59, 79); nothing
@@ -75,8 +116,7 @@ void print_items(std::initializer_list<PrintPart> parts) {
     if (auto* text = std::get_if<std::string_view>(&part.value)) {
       emit(*text);
     } else if (auto* number = std::get_if<Decimal>(&part.value)) {
-      emit(console_number(*number));
-      if (&part != last) emit(" ");
+      emit_number(*number, &part != last);
     } else if (auto* t = std::get_if<Tab>(&part.value)) {
       tab_to(t->column);
     } else if (auto* s = std::get_if<Separator>(&part.value)) {
@@ -95,7 +135,7 @@ void print_text(const std::string& text) { print_items({text, semicolon}); }
 void reset_print() {
   output = Device::console;
   column = 0;
-  printer_text.clear();
+  gather_at = gathered.data();
 }
 
 void set_output(Device device) {

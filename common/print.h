@@ -34,6 +34,7 @@ struct PrintPart {
   std::variant<std::string_view, Decimal, Tab, Separator> value;
   PrintPart(const char* text) : value(std::string_view(text)) {}
   PrintPart(const std::string& text) : value(std::string_view(text)) {}
+  PrintPart(std::string_view text) : value(text) {}
   PrintPart(Decimal number) : value(number) {}
   PrintPart(int number) : value(Decimal(number)) {}
   PrintPart(Tab t) : value(t) {}

@@ -350,8 +350,12 @@ std::string number_text(Decimal value) {
 
 std::string console_number(Decimal value) {
   char text[40];
-  text[0] = value.is_negative() ? '-' : ' ';
-  return std::string(text, general_form(text + 1, value, true));
+  return std::string(text, console_number_into(text, value));
+}
+
+std::size_t console_number_into(char* out, Decimal value) {
+  out[0] = value.is_negative() ? '-' : ' ';
+  return std::size_t(general_form(out + 1, value, true) - out);
 }
 
 Decimal parse_number(std::string_view text) {

@@ -70,6 +70,8 @@ std::string number_text(Decimal value);
 // and in exponent notation a blank for a positive exponent sign: " 5",
 // "-1", " 1E 12".
 std::string console_number(Decimal value);
+// The same form written at `out` (room for 40 characters); returns its length.
+std::size_t console_number_into(char* out, Decimal value);
 
 // The leading number of a text: blanks skipped, optional sign, digits,
 // optional "." and digits, optional exponent.  Stops at the first character

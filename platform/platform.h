@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -108,7 +109,7 @@ void tidy_books(const std::string& books_path);
 // ---- The printer ----
 // Appends bytes to the printer (ZQ_PRINTER, a file or "|command";
 // PRINTER.TXT in the current directory when unset).
-void printer_write(const std::string& bytes);
+void printer_write(std::string_view bytes);
 
 // ---- Date ----
 // The system date as YYMMDD, or ZQ_TODAY when that is set.

@@ -10,11 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pdf_printout.h"
@@ -69,10 +72,22 @@ void open_printer() {
     printer = std::fopen(where.c_str(), "ab");
     printer_is_command = false;
   }
-  // A report is many short writes: gather them into large blocks (the
-  // buffer must be given, or the C library keeps to its own small one).
-  static char buffer[1 << 16];
-  if (printer) std::setvbuf(printer, buffer, _IOFBF, sizeof buffer);
+  // The printer's own buffer below gathers the report into large blocks;
+  // the stream hands each block straight on.
+  if (printer) std::setvbuf(printer, nullptr, _IONBF, 0);
+}
+
+// A report is many short writes: they are gathered here and handed on in
+// blocks of the buffer's size, and what is left when the printer is flushed
+// or closed.
+char buffer[1 << 16];
+std::size_t buffered = 0;
+
+// Hands on what is gathered; false when the printer did not take it all.
+bool hand_on() {
+  const std::size_t n = buffered;
+  buffered = 0;
+  return n == 0 || std::fwrite(buffer, 1, n, printer) == n;
 }
 
 // Makes the PDF from the whole printer file.  The drawing is the work of
@@ -136,22 +151,37 @@ std::string new_printout_pdf(const std::string& directory) {
   return directory + stamp + ".pdf";
 }
 
-void printer_write(const std::string& bytes) {
+void printer_write(std::string_view bytes) {
   if (printer_failed) return;
   if (!printer) open_printer();
   if (!printer) {
     fail();
     return;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), printer) != bytes.size()) fail();
+  while (!bytes.empty()) {
+    const std::size_t n = std::min(bytes.size(), sizeof buffer - buffered);
+    std::memcpy(buffer + buffered, bytes.data(), n);
+    buffered += n;
+    bytes.remove_prefix(n);
+    if (buffered == sizeof buffer && !hand_on()) {
+      fail();
+      return;
+    }
+  }
 }
 
 void printer_flush() {
-  if (printer && !printer_failed && std::fflush(printer) != 0) fail();
+  if (printer && !printer_failed && (!hand_on() || std::fflush(printer) != 0)) fail();
 }
 
 void printer_close() {
   if (!printer) return;
+  // What is still gathered goes first; after a failure nothing more is sent.
+  if (printer_failed) {
+    buffered = 0;
+  } else if (!hand_on()) {
+    fail();
+  }
   if (printer_is_command) {
     // A command that could not take everything, or ended with a failure
     // (127: it could not be run at all).

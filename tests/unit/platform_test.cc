@@ -181,6 +181,29 @@ TEST(Printer, AppendsToTheFileOrACommandAndIsHandedOnBeforeAWait) {
   EXPECT_EQ(read_file(books.dir / "PRINTER.TXT"), "DEFAULT\r\n");
 }
 
+// Writes of every size, small ones across the printer's blocks and one
+// larger than a block, to a file and to a command: the printer receives
+// every byte once, in order.
+TEST(Printer, WritesOfEverySizeArriveWholeAndInOrder) {
+  for (const bool command : {false, true}) {
+    TemporaryBooks books;
+    platform::printer_close();
+    if (command) setenv("ZQ_PRINTER", ("|cat >" + (books.dir / "PIPED.OUT").string()).c_str(), 1);
+    std::string expected;
+    for (int k = 0; k < 3000; ++k) {
+      std::string piece(std::size_t(k % 97), char('A' + k % 26));
+      if (k == 1500) piece.assign(200000, 'q');
+      piece += "\r\n";
+      platform::printer_write(piece);
+      expected += piece;
+    }
+    platform::printer_close();
+    EXPECT_EQ(read_file(books.dir / (command ? "PIPED.OUT" : "PRINTER.OUT")), expected);
+    EXPECT_FALSE(platform::printer_has_failed());
+    unsetenv("ZQ_PRINTER");
+  }
+}
+
 // A printer command that ends with a failure, or that stops reading: no
 // death by SIGPIPE, the message once on row 0, the rest dropped; the next
 // program's start has a sound printer again.

@@ -40,6 +40,23 @@ TEST(Print, ItemsSeparatorsAndLineEndsOnThePrinter) {
   EXPECT_EQ(printer_output(books), expected);
 }
 
+// Statements far longer than a line, and many of them: every byte reaches
+// the printer in order.
+TEST(Print, LongStatementsReachThePrinterWhole) {
+  TemporaryBooks books;
+  set_output(Device::printer);
+  std::string expected;
+  for (int k = 1; k <= 400; ++k) {
+    const std::string text(std::size_t(k * 37 % 5000), char('a' + k % 26));
+    print_items({k, text, tab(5), "Z", semicolon});
+    print_items({comma, "Y"});
+    // Past column 4 already: tab(5) starts a new line; "Z" ends at column
+    // 5, and the comma moves on to 19.
+    expected += " " + std::to_string(k) + " " + text + "\r\n    Z" + std::string(14, ' ') + "Y\r\n";
+  }
+  EXPECT_EQ(printer_output(books), expected);
+}
+
 TEST(Print, SwitchingDeviceEndsTheStartedLineOnTheOldOne) {
   TemporaryBooks books;
   set_output(Device::printer);
