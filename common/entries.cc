@@ -7,6 +7,7 @@
 #include "common/entries.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "common/chart.h"
@@ -40,12 +41,12 @@ int whole_number(std::string_view text) {
   return value.to_integer();
 }
 
-bool has_code(const std::string& entry, const std::string& code) {
+bool has_code(std::string_view entry, std::string_view code) {
   return code.size() == std::min<std::size_t>(entry.size(), 4) &&
          entry.compare(0, code.size(), code) == 0;
 }
 
-int code_class(const std::string& code) {
+int code_class(std::string_view code) {
   if (code.empty() || code[0] < '1' || code[0] > '5') return 0;
   return code[0] - '0';
 }
@@ -76,10 +77,10 @@ EntrySplit split_of(std::string_view field) {
 void read_entry_parts(std::string_view entry, EntryParts& parts) {
   parts.date = mid_view(entry, 9, 8);
   parts.kind = mid_view(entry, 17, 1);
-  parts.check_no.clear();
-  parts.check_account.clear();
-  parts.memorandum.clear();
-  parts.amount_text.clear();
+  parts.check_no = {};
+  parts.check_account = {};
+  parts.memorandum = {};
+  parts.amount_text = {};
   parts.splits.clear();
   std::size_t at = std::min<std::size_t>(17, entry.size());
   std::string_view field;
@@ -97,43 +98,70 @@ void read_entry_parts(std::string_view entry, EntryParts& parts) {
   while (next_field(entry, at, field) && !field.empty()) parts.splits.push_back(split_of(field));
 }
 
-std::string sort_key(std::string_view entry) {
-  std::string key;
-  key.reserve(16);
+std::string sort_key(std::string_view entry) { return key_text(entry_key(entry)); }
+
+EntryKey entry_key(std::string_view entry) {
+  char text[16];
+  std::size_t length = 0;
   for (auto [start, count] : {std::pair{15, 2}, {9, 2}, {12, 2}, {17, 5}, {1, 3}, {4, 2}}) {
-    key += mid_view(entry, start, count);
+    const std::string_view part = mid_view(entry, start, count);
+    if (part.empty()) continue;
+    std::memcpy(text + length, part.data(), part.size());
+    length += part.size();
   }
+  EntryKey key;
+  key.length = static_cast<std::uint8_t>(length);
+  for (std::size_t k = 0; k < 16; ++k) {
+    const std::uint64_t c = k < length ? static_cast<unsigned char>(text[k]) : 0;
+    if (k < 8)
+      key.high = key.high << 8 | c;
+    else
+      key.low = key.low << 8 | c;
+  }
+  const std::string_view key_view(text, length);
+  key.record_no = static_cast<std::int16_t>(whole_number(mid_view(key_view, 12, 3)));
+  key.entry_no = static_cast<std::int16_t>(whole_number(mid_view(key_view, 15, 2)));
   return key;
 }
 
-void add_record_keys(std::string_view text, std::vector<std::string>& keys) {
+std::string key_text(const EntryKey& key) {
+  std::string text(key.length, ' ');
+  for (std::size_t k = 0; k < key.length; ++k) {
+    const std::uint64_t word = k < 8 ? key.high : key.low;
+    text[k] = static_cast<char>(word >> (8 * (7 - k % 8)) & 0xff);
+  }
+  return text;
+}
+
+void add_record_keys(std::string_view text, std::vector<EntryKey>& keys) {
   std::size_t at = 0;
   while (true) {
     const std::size_t end = text.find("**", at);
     if (end == std::string_view::npos) {
-      keys.push_back(sort_key(text.substr(at)));
+      keys.push_back(entry_key(text.substr(at)));
       return;
     }
-    keys.push_back(sort_key(text.substr(at, end + 1 - at)));
+    keys.push_back(entry_key(text.substr(at, end + 1 - at)));
     at = end + 2;
     if (at >= text.size() || text[at] == ' ') return;
   }
 }
 
+std::string_view record_entry(std::string_view record, int entry_no) {
+  int p = 1;
+  for (int k = 1; k <= entry_no - 1; ++k) p += whole_number(mid_view(record, p + 5, 3));
+  return mid_view(record, p, whole_number(mid_view(record, p + 5, 3)));
+}
+
 std::vector<std::string> transaction_entries(const std::vector<std::string>& records) {
-  std::vector<std::string> keys;
+  std::vector<EntryKey> keys;
   for (std::size_t record_no = 1; record_no < records.size(); ++record_no)
     add_record_keys(records[record_no], keys);
   std::vector<std::string> entries;
   entries.reserve(keys.size());
-  for (const std::string& key : keys) {
-    const int record_no = whole_number(mid_view(key, 12, 3));
-    if (record_no <= 0 || record_no >= static_cast<int>(records.size())) continue;
-    const std::string& record = records[record_no];
-    const int entry_no = whole_number(mid_view(key, 15, 2));
-    int p = 1;
-    for (int k = 1; k <= entry_no - 1; ++k) p += whole_number(mid_view(record, p + 5, 3));
-    entries.push_back(mid(record, p, whole_number(mid_view(record, p + 5, 3))));
+  for (const EntryKey& key : keys) {
+    if (key.record_no <= 0 || key.record_no >= static_cast<int>(records.size())) continue;
+    entries.emplace_back(record_entry(records[key.record_no], key.entry_no));
   }
   return entries;
 }
@@ -163,11 +191,11 @@ void index_books(EntryBooks& books) {
   }
 }
 
-int check_account_index(const EntryBooks& books, const std::string& check_account) {
+int check_account_index(const EntryBooks& books, std::string_view check_account) {
   const std::vector<std::string>* assets = books.accounts[1];
   const int count =
       assets == nullptr ? 0 : std::min(books.counts[1], static_cast<int>(assets->size()) - 1);
-  const std::string_view number = std::string_view(check_account).substr(0, 3);
+  const std::string_view number = check_account.substr(0, 3);
   for (int i = 1; i <= count; ++i) {
     if (std::string_view((*assets)[i]).substr(0, 3) == number) return i;
   }
@@ -189,7 +217,7 @@ void post_split(EntryBooks& books, const EntrySplit& split, int month) {
   }
 }
 
-void post_entry(EntryBooks& books, const std::string& entry, const EntryParts& parts) {
+void post_entry(EntryBooks& books, std::string_view entry, const EntryParts& parts) {
   if (parts.kind == "X") return;
   const int month = whole_number(mid_view(entry, 9, 2));
   if (month < 1 || month > 12) return;

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,35 +29,63 @@ std::string_view mid_view(std::string_view text, int start, int count);
 // rounded to an integer, held within -32768..32767.
 int whole_number(std::string_view text);
 // True when the account code of `entry` (its first 4 characters) is `code`.
-bool has_code(const std::string& entry, const std::string& code);
+bool has_code(std::string_view entry, std::string_view code);
 // The class digit of an account code: 1 to 5, or 0 for anything else.
-int code_class(const std::string& code);
+int code_class(std::string_view code);
 
 // ---- The parts of one transaction entry ----
+// The parts are views of the entry's text: they hold as long as that text
+// is kept unchanged.
 struct EntrySplit {
-  std::string code;  // account code, 4 characters
-  Decimal amount;    // signed on the account's normal side
+  std::string_view code;  // account code, 4 characters
+  Decimal amount;         // signed on the account's normal side
 };
 struct EntryParts {
-  std::string kind;           // "C", "D", "P" or "X"
-  std::string date;           // MM/DD/YY
-  std::string check_no;       // checks: the characters up to the "~"
-  std::string check_account;  // checks: the 4 characters after the "~"
-  std::string memorandum;
-  std::string amount_text;
+  std::string_view kind;           // "C", "D", "P" or "X"
+  std::string_view date;           // MM/DD/YY
+  std::string_view check_no;       // checks: the characters up to the "~"
+  std::string_view check_account;  // checks: the 4 characters after the "~"
+  std::string_view memorandum;
+  std::string_view amount_text;
   std::vector<EntrySplit> splits;
 };
 // Reads `entry` into `parts`, whose tables are reused.  Any text is taken
 // without failing: a damaged entry gives empty or zero parts.
 void read_entry_parts(std::string_view entry, EntryParts& parts);
 
-// The 16-character sort key of the posting run for one entry: year, month,
-// day, the kind and the four characters after it, record number, entry number.
+// The sort key of the posting run for one entry, 16 characters: year,
+// month, day, the kind and the four characters after it, record number,
+// entry number (fewer when the entry is cut short).
 std::string sort_key(std::string_view entry);
+// The same key packed for comparing: its characters in two numbers, the
+// first character in the highest byte and blanks past the end zero, so that
+// keys of one length compare as their texts do; and the record number and
+// entry number that the key names.
+struct EntryKey {
+  std::uint64_t high = 0;  // characters 1 to 8
+  std::uint64_t low = 0;   // characters 9 to 16
+  std::uint8_t length = 0;
+  std::int16_t record_no = 0;
+  std::int16_t entry_no = 0;
+};
+EntryKey entry_key(std::string_view entry);
+// The key's text again (what sort_key gives for the entry).
+std::string key_text(const EntryKey& key);
+// The system's text ordering of the keys' texts: the shorter first, then
+// character by character by code.  Keys are equal in it only when their
+// texts are the same, and then they name the same record and entry.
+inline bool key_less(const EntryKey& a, const EntryKey& b) {
+  if (a.length != b.length) return a.length < b.length;
+  if (a.high != b.high) return a.high < b.high;
+  return a.low < b.low;
+}
 // Cuts the entries of one record's text from the front and adds a sort key
 // for each to `keys`.  An entry runs up to the first "*" of the first "**";
 // a record is done when what follows is empty or begins with a blank.
-void add_record_keys(std::string_view text, std::vector<std::string>& keys);
+void add_record_keys(std::string_view text, std::vector<EntryKey>& keys);
+// The entry that record text `record` holds as its entry `entry_no`: found
+// by stepping by entry lengths from the front.
+std::string_view record_entry(std::string_view record, int entry_no);
 
 // The entries of a transaction file, as the posting run takes them, from
 // the texts of its records (`records`[0] unused, records 1..n).  Each
@@ -72,12 +102,19 @@ std::vector<std::string> transaction_entries(const std::vector<std::string>& rec
 // `code_positions` holds, for each class, the positions of the accounts of
 // each account code in chart order (a code may stand more than once); it is
 // built by `index_books` from the account entries.
+struct CodeHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view code) const {
+    return std::hash<std::string_view>{}(code);
+  }
+};
 struct EntryBooks {
   std::array<const std::vector<std::string>*, 6> accounts{};
   std::array<int, 6> counts{};
   std::array<std::vector<Decimal>*, 6> balances{};      // classes 1-3
   std::array<std::vector<MonthAmounts>*, 6> amounts{};  // classes 4-5
-  std::array<std::unordered_map<std::string, std::vector<int>>, 6> code_positions;
+  std::array<std::unordered_map<std::string, std::vector<int>, CodeHash, std::equal_to<>>, 6>
+      code_positions;
 };
 // The chart tables and their balances (common/library_state.h), indexed.
 EntryBooks chart_books();
@@ -88,7 +125,7 @@ void index_books(EntryBooks& books);
 // account, in chart order, whose number (the first three characters of its
 // code) is that of the check account code; else the first asset account.
 // 0 for books without assets.
-int check_account_index(const EntryBooks& books, const std::string& check_account);
+int check_account_index(const EntryBooks& books, std::string_view check_account);
 // Adds a split's amount to every account of its code: to the balance, or
 // for revenue and expenses to month `month` (1 to 12).  A split whose class
 // digit is not 1 to 5, or whose code is no account's, posts nothing.
@@ -99,4 +136,4 @@ void post_split(EntryBooks& books, const EntrySplit& split, int month);
 // from the asset account the check is drawn on.  A deleted entry ("X") and
 // an entry whose month is not 1 to 12 post nothing at all.  The amount of a
 // deposit or an adjustment is not posted.
-void post_entry(EntryBooks& books, const std::string& entry, const EntryParts& parts);
+void post_entry(EntryBooks& books, std::string_view entry, const EntryParts& parts);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <list>
 #include <vector>
 
 #include "common/fatal.h"
@@ -31,6 +32,9 @@ struct OpenFile {
   bool created = false;           // made by file_create: not on disk until closed
   bool work = false;              // made by file_create_work: written in place, not forced
   std::string name = {};          // the name the program gave, for error reports
+  // Texts read into views that are not the data as they stand (a field
+  // with an LF on its own taken out), kept as long as the file is open.
+  std::list<std::string> joined_texts = {};
 };
 
 std::array<OpenFile, 21> files;  // file numbers 1..20
@@ -173,9 +177,16 @@ bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bo
   return true;
 }
 
-void store_field(const Field& field, const ReadTarget& target) {
+void store_field(OpenFile& f, const Field& field, const ReadTarget& target) {
   if (auto* s = std::get_if<std::string*>(&target)) {
     (*s)->assign(field.text);
+  } else if (auto* v = std::get_if<std::string_view*>(&target)) {
+    if (field.text.data() == field.joined.data()) {
+      f.joined_texts.push_back(field.joined);
+      **v = f.joined_texts.back();
+    } else {
+      **v = field.text;
+    }
   } else if (auto* d = std::get_if<Decimal*>(&target)) {
     // Blanks anywhere in a number field do not count.
     if (field.text.find(' ') == std::string_view::npos) {
@@ -399,7 +410,7 @@ void read_sequential_items(OpenFile& f, int file_no, std::initializer_list<ReadT
     if (!take_field(f.data, f.position, f.data.size(), true, field, at_line_end, at_data_end))
       end_reached(f, file_no);
     try {
-      store_field(field, target);
+      store_field(f, field, target);
     } catch (RunTimeError& error) {
       name_the_place(error, f, start, 0);
       throw;
@@ -427,7 +438,7 @@ void read_fixed_items(OpenFile& f, int file_no, int record_no,
     if (!take_field(f.data, pos, limit, false, field, at_line_end, at_data_end))
       end_reached(f, file_no);
     try {
-      store_field(field, target);
+      store_field(f, field, target);
     } catch (RunTimeError& error) {
       name_the_place(error, f, 0, record_no);
       throw;

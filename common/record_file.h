@@ -81,7 +81,9 @@ void write_record(int file_no, int record_no, std::initializer_list<WriteItem> i
 // beyond -32768 to 32767 (which a read into an integer raises as "OV").
 int integer_value(std::string_view text, bool& in_range);
 
-using ReadTarget = std::variant<std::string*, Decimal*, int*>;
+// A std::string_view takes a text field as a view of the file's data
+// instead of a copy: it holds until the file is closed or written.
+using ReadTarget = std::variant<std::string*, std::string_view*, Decimal*, int*>;
 // One read statement on a sequential file: each variable takes the next field.
 void read_items(int file_no, std::initializer_list<ReadTarget> targets);
 // One read statement on record `record_no` of a fixed-length file.

@@ -1,10 +1,11 @@
 // The transaction ledger: every entry of the transaction file in date order,
-// one block of lines per entry.  Only a 16-character sort key per entry is
-// held in memory (year, month, day, the kind and the four characters after
-// it, record number, entry number); the keys are sorted and each entry is
-// read again from the transaction file when its turn comes.  The table of
-// keys grows with the file, so a transaction file of any size is listed and
-// posted whole.
+// one block of lines per entry.  The texts of the records are held as views
+// of the open transaction file, and one packed sort key per entry (year,
+// month, day, the kind and the four characters after it, record number,
+// entry number); the keys are sorted and each entry is taken from its
+// record's text when its turn comes.  The table of keys grows with the
+// file, so a transaction file of any size is listed and posted whole.
+#include <algorithm>
 #include <utility>
 
 #include "common/entries.h"
@@ -19,15 +20,15 @@ namespace {
 
 // "DB" or "CR" for a split: assets and expenses are debits when zero or
 // positive, the other classes credits when positive.
-std::string side_label(const EntrySplit& split) {
+const char* side_label(const EntrySplit& split) {
   const int account_class = code_class(split.code);
   if (account_class == 1 || account_class == 5) return split.amount.is_negative() ? "CR" : "DB";
   return split.amount > Decimal(0) ? "CR" : "DB";
 }
 
 void list_split(const EntrySplit& split) {
-  print_items({tab(54), split.code, tab(62), format_picture(report_picture, split.amount), " ",
-               side_label(split)});
+  print_items({tab(54), std::string(split.code), tab(62),
+               format_picture(report_picture, split.amount), " ", side_label(split)});
   next_line();
 }
 
@@ -41,59 +42,56 @@ void use_ledger_style() {
 }
 
 int load_entry_keys() {
-  entry_keys.assign(1, "");
+  entry_keys.assign(1, EntryKey{});
+  record_texts.assign(1, std::string_view());
   on_end_of_file(transaction_file_no);
-  std::string text;
+  std::string_view text;
   for (int record_no = 1;; ++record_no) {
     try {
       read_items(transaction_file_no, record_no, {&text});
     } catch (const EndOfData&) {
       break;
     }
+    record_texts.push_back(text);
     add_record_keys(text, entry_keys);
   }
   return static_cast<int>(entry_keys.size()) - 1;
 }
 
-void sort_entry_keys(int n) { sort_texts(entry_keys, 1, std::size_t(n)); }
-
-std::string fetch_entry(int record_no, int entry_no) {
-  if (held_record_no == 0 || held_record_no != record_no) {
-    try {
-      read_items(transaction_file_no, record_no, {&held_record});
-    } catch (const EndOfData&) {
-      raise_error("EF");
-    }
-    held_record_no = record_no;
-  }
-  int p = 1;
-  for (int k = 1; k <= entry_no - 1; ++k) p += whole_number(mid_view(held_record, p + 5, 3));
-  return mid(held_record, p, whole_number(mid_view(held_record, p + 5, 3)));
+// Keys equal in the ordering are the same text, so the sorted table is the
+// same whatever the method.
+void sort_entry_keys(int n) {
+  if (n < 2) return;
+  std::sort(entry_keys.begin() + 1, entry_keys.begin() + 1 + n, key_less);
 }
 
-void list_entry(int item_no, const std::string& entry) {
-  const EntryParts& parts = entry_parts(entry);
+std::string_view fetch_entry(int record_no, int entry_no) {
+  if (record_no < 1 || record_no >= static_cast<int>(record_texts.size())) raise_error("EF");
+  return record_entry(record_texts[record_no], entry_no);
+}
+
+void list_entry(int item_no, const EntryParts& parts) {
   if (parts.kind == "X") {
     print_items({item_no, comma, "RECORD DELETED"});
     next_line();
     return;
   }
   std::string kind_text;
-  if (parts.kind == "C") kind_text = "CK # " + parts.check_no;
+  if (parts.kind == "C") kind_text = "CK # " + std::string(parts.check_no);
   if (parts.kind == "D") kind_text = "DEPOSIT";
   if (parts.kind == "P") kind_text = "ADJUSTMENT";
   std::size_t next_split = 0;
   if (parts.kind == "C") {
-    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum,
-                 tab(54), parts.check_account, tab(62),
+    print_items({item_no, tab(7), std::string(parts.date), tab(16), kind_text, tab(28),
+                 std::string(parts.memorandum), tab(54), std::string(parts.check_account), tab(62),
                  format_picture(report_picture, Decimal(0) - parse_number(parts.amount_text)), " ",
                  "CR"});
   } else {
     const EntrySplit first = parts.splits.empty() ? EntrySplit{} : parts.splits[0];
     next_split = 1;
-    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum,
-                 tab(54), first.code, tab(62), format_picture(report_picture, first.amount), " ",
-                 side_label(first)});
+    print_items({item_no, tab(7), std::string(parts.date), tab(16), kind_text, tab(28),
+                 std::string(parts.memorandum), tab(54), std::string(first.code), tab(62),
+                 format_picture(report_picture, first.amount), " ", side_label(first)});
   }
   next_line();
   for (; next_split < parts.splits.size(); ++next_split) list_split(parts.splits[next_split]);

@@ -4,10 +4,10 @@
 #include "common/entries.h"
 #include "posting/posting_state.h"
 
-void post_entry(const std::string& entry) {
+void post_entry(std::string_view entry, const EntryParts& parts) {
   if (!code_positions_built) {
     posting_books = chart_books();
     code_positions_built = true;
   }
-  post_entry(posting_books, entry, entry_parts(entry));
+  post_entry(posting_books, entry, parts);
 }

@@ -23,13 +23,14 @@ void posting_run() {
   if (report_to_printer) set_output(Device::printer);
   new_page();
   for (int item_no = 1; item_no <= entry_key_count; ++item_no) {
-    const std::string& key = entry_keys[item_no];
-    const int record_no = whole_number(mid_view(key, 12, 3));
+    const EntryKey& key = entry_keys[item_no];
+    const int record_no = key.record_no;
     if (record_no <= 0) continue;
     try {
-      const std::string entry = fetch_entry(record_no, whole_number(mid_view(key, 15, 2)));
-      list_entry(item_no, entry);
-      post_entry(entry);
+      const std::string_view entry = fetch_entry(record_no, key.entry_no);
+      const EntryParts& parts = entry_parts(entry);
+      list_entry(item_no, parts);
+      post_entry(entry, parts);
     } catch (RunTimeError& error) {
       // A number out of range in an entry: say where the entry stands.
       if (error.detail.empty())

@@ -42,12 +42,13 @@ struct PostingState {
   std::vector<Decimal> group_amounts;        // one group's amounts, positions 1..count
 
   // ---- The transaction ledger ----
-  // One 16-character sort key per transaction entry: year, month, day, the
-  // kind and the four characters after it, record number, entry number.
-  std::vector<std::string> entry_keys;  // entry_keys[0] is unused
+  // One sort key per transaction entry (common/entries.h): year, month, day,
+  // the kind and the four characters after it, record number, entry number.
+  std::vector<EntryKey> entry_keys;  // entry_keys[0] is unused
   int entry_key_count = 0;
-  std::string held_record;  // text of the record fetch_entry read last
-  int held_record_no = 0;   // its number; 0 = no record held
+  // The text of every record of the transaction file, as views of the open
+  // file's data; record_texts[0] is unused.
+  std::vector<std::string_view> record_texts;
 
   // ---- Posting (post_entry.cc) ----
   // The chart tables as the posting rules see them, with the positions of the
@@ -60,11 +61,9 @@ struct PostingState {
   std::vector<Decimal> ytd_expense;  // per expense account, months listed
 
   // ---- The parts of one transaction entry (entry_text.cc) ----
-  // The ledger lists an entry and the posting run then posts the same entry:
-  // its parts are read once, for the entry last asked for.
-  std::string parsed_entry;  // the entry whose parts parsed_parts holds
+  // The ledger lists an entry and the posting run then posts the same entry
+  // from these parts, read once.
   EntryParts parsed_parts;
-  bool entry_parsed = false;
 };
 inline PostingState posting_state;
 // Puts this program's state and the library's back to their start values.
@@ -77,18 +76,16 @@ inline auto& master_records = posting_state.master_records;
 inline auto& group_amounts = posting_state.group_amounts;
 inline auto& entry_keys = posting_state.entry_keys;
 inline auto& entry_key_count = posting_state.entry_key_count;
-inline auto& held_record = posting_state.held_record;
-inline auto& held_record_no = posting_state.held_record_no;
+inline auto& record_texts = posting_state.record_texts;
 inline auto& posting_books = posting_state.posting_books;
 inline auto& code_positions_built = posting_state.code_positions_built;
 inline auto& ytd_revenue = posting_state.ytd_revenue;
 inline auto& ytd_expense = posting_state.ytd_expense;
-inline auto& parsed_entry = posting_state.parsed_entry;
 inline auto& parsed_parts = posting_state.parsed_parts;
-inline auto& entry_parsed = posting_state.entry_parsed;
 
 // ---- The parts of one transaction entry (entry_text.cc) ----
-const EntryParts& entry_parts(const std::string& entry);
+// Reads the parts of `entry` into parsed_parts: views of the entry's text.
+const EntryParts& entry_parts(std::string_view entry);
 
 // ---- Start-up (start_up.cc) ----
 // The whole run after start_program: the posting run or the year-end close.
@@ -102,13 +99,13 @@ void load_master();
 void write_master(int mode);
 
 // ---- Posting (post_entry.cc) ----
-void post_entry(const std::string& entry);
+void post_entry(std::string_view entry, const EntryParts& parts);
 
 // ---- Transaction ledger (ledger.cc) ----
 int load_entry_keys();
 void sort_entry_keys(int n);
-std::string fetch_entry(int record_no, int entry_no);
-void list_entry(int item_no, const std::string& entry);
+std::string_view fetch_entry(int record_no, int entry_no);
+void list_entry(int item_no, const EntryParts& parts);
 void use_ledger_style();
 
 // ---- Balance lists (balance_lists.cc) ----

@@ -548,8 +548,8 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
   }
   EntryParts parts;
   read_entry_parts(entry, parts);
-  const std::string date = parts.date;
-  const std::string label = place + " (" + date + " " + parts.memorandum + ")";
+  const std::string date(parts.date);
+  const std::string label = place + " (" + date + " " + std::string(parts.memorandum) + ")";
   if (find_pattern("##/##/##", date, 1) != 1) {
     error(place, "its date \"" + date + "\" is not MM/DD/YY" + what_to_do);
     return;
@@ -574,7 +574,7 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
                 "the voucher");
   }
   if (parts.kind != "C" && parts.kind != "D" && parts.kind != "P") {
-    error(place, "its kind \"" + parts.kind +
+    error(place, "its kind \"" + std::string(parts.kind) +
                      "\" is none of C (check), D (deposit), P (adjustment), X (deleted)" +
                      what_to_do);
     return;
@@ -611,7 +611,7 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
                 what_to_do);
       return;
     }
-    const std::string drawn = parts.check_account;
+    const std::string drawn(parts.check_account);
     // The posting run draws a check on the first asset account of the
     // number of the account the check names.
     const ChartAccount* first = nullptr;
@@ -619,7 +619,8 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
       if (!first && a.code.compare(0, 3, drawn, 0, 3) == 0) first = &a;
     }
     if (chart_read && !first) {
-      error(place, "check " + parts.check_no + " is drawn on account " + trimmed(drawn) +
+      error(place, "check " + std::string(parts.check_no) + " is drawn on account " +
+                       trimmed(drawn) +
                        ", which is no asset account of the chart, so the posting run takes its "
                        "amount from the first "
                        "asset account " +
@@ -628,8 +629,8 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
                        "an adjustment that "
                        "moves the amount to the right bank account");
     } else if (chart_read && first->code != drawn) {
-      warning(place, "check " + parts.check_no + " is drawn on account " + trimmed(drawn) +
-                         ", but the posting run takes its amount from account " +
+      warning(place, "check " + std::string(parts.check_no) + " is drawn on account " +
+                         trimmed(drawn) + ", but the posting run takes its amount from account " +
                          trimmed(first->code) + ", the first of number " + drawn.substr(0, 3) +
                          " in the chart: if the money left " + trimmed(drawn) +
                          ", enter an adjustment after posting that moves it");
@@ -687,7 +688,8 @@ void Checker::check_entry(const std::string& place, const std::string& entry, in
     const std::string code = fields[3].substr(0, 4);
     if (code_class(code) == 1 && code[3] != ' ') {
       error(place,
-            "check " + parts.check_no + " is written to the contra asset " + trimmed(code) +
+            "check " + std::string(parts.check_no) + " is written to the contra asset " +
+                trimmed(code) +
                 ", which the entry screen refuses (\"CAN'T WRITE A CHECK TO AN AMMORATIZATION "
                 "ACOUNT\"): "
                 "after posting, enter an adjustment that moves the amount to the right account");

@@ -308,7 +308,7 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
   if (parts.kind == "X") return;  // deleted: posts nothing, left out
   const int month = whole_number(mid_view(text, 9, 2));
   if (month < 1 || month > 12) {
-    message(t.source + " is dated " + parts.date + ": month " + std::to_string(month) +
+    message(t.source + " is dated " + std::string(parts.date) + ": month " + std::to_string(month) +
             " does not exist and the posting run posts nothing of it; it is left out");
     ++left_out;
     return;
@@ -319,7 +319,8 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
   t.month = month;
   t.day = whole_number(mid_view(text, 12, 2));
   if (t.day < 1 || t.day > days_in_month(t.year, month)) {
-    t.notes.push_back("dated " + parts.date + " in the books, a day that does not exist");
+    t.notes.push_back("dated " + std::string(parts.date) +
+                      " in the books, a day that does not exist");
     t.day = std::clamp(t.day, 1, days_in_month(t.year, month));
   }
   if (parts.kind == "C") {
@@ -337,9 +338,10 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
   } else {
     t.kind = parts.kind == "D"   ? "deposit"
              : parts.kind == "P" ? "adjustment"
-                                 : "entry of kind " + parts.kind;
+                                 : "entry of kind " + std::string(parts.kind);
     if (!parse_number(parts.amount_text).is_zero()) {
-      t.notes.push_back("its amount " + parts.amount_text + " is not posted; only its splits are");
+      t.notes.push_back("its amount " + std::string(parts.amount_text) +
+                        " is not posted; only its splits are");
     }
   }
   for (const EntrySplit& split : parts.splits) {
@@ -349,7 +351,7 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
                            ? scratch.code_positions[0].end()
                            : scratch.code_positions[static_cast<std::size_t>(c)].find(split.code);
     if (c == 0 || found == scratch.code_positions[static_cast<std::size_t>(c)].end()) {
-      t.notes.push_back("split " + trimmed(split.code) +
+      t.notes.push_back("split " + trimmed(std::string(split.code)) +
                         " is no account of the chart; the posting run posts nothing of it");
       continue;
     }

@@ -89,6 +89,32 @@ TEST(RecordFile, AnLfOnItsOwnIsSkippedInSequentialFiles) {
   file_close(2);
 }
 
+// A text read into a view is the text a copy takes, and it holds while the
+// file stays open, also where an LF on its own was taken out of it.
+TEST(RecordFile, TextsReadAsViewsAreTheTextsOfCopies) {
+  TemporaryBooks books;
+  write_file(books.dir / "LF.TXT", "\"A\nB\",C\nD,\"EF\"\r\n\"G\nH\",IJ\r\n");
+  file_open("LF.TXT", 0, 1);
+  std::string_view quoted, raw, plain, second, last;
+  read_items(1, {&quoted, &raw, &plain});
+  read_items(1, {&second, &last});
+  EXPECT_EQ(quoted, "AB");
+  EXPECT_EQ(raw, "CD");
+  EXPECT_EQ(plain, "EF");
+  EXPECT_EQ(second, "GH");
+  EXPECT_EQ(last, "IJ");
+  file_close(1);
+  // Records of 12 characters; an LF in one is a character of its field.
+  write_file(books.dir / "LF.DEF", std::string("\"A\nB\",C\nDE\r\n\"X\"       \r\n"));
+  file_open("LF.DEF", 12, 2);
+  read_items(2, 1, {&quoted, &raw});
+  read_items(2, 2, {&plain});
+  EXPECT_EQ(quoted, "A\nB");
+  EXPECT_EQ(raw, "C\nDE");
+  EXPECT_EQ(plain, "X");
+  file_close(2);
+}
+
 TEST(RecordFile, FixedLengthRecords) {
   TemporaryBooks books;
   file_create("ZQ-.DEF", 254, 4);
