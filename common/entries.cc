@@ -53,15 +53,40 @@ int code_class(std::string_view code) {
 
 namespace {
 
+// whole_number of the `count` characters of `text` from `at` (0-based), as
+// far as they reach: read directly when they are all there and all digits.
+int header_number(std::string_view text, std::size_t at, std::size_t count) {
+  if (at + count <= text.size()) {
+    int value = 0;
+    std::size_t k = 0;
+    for (; k < count && text[at + k] >= '0' && text[at + k] <= '9'; ++k)
+      value = value * 10 + (text[at + k] - '0');
+    if (k == count) return value;
+  }
+  return whole_number(at < text.size() ? text.substr(at, count) : std::string_view());
+}
+
 // The text from `at` (0-based) up to the next "*", and `at` moved past that
 // "*".  False when no "*" follows: the field is not complete.
 bool next_field(std::string_view entry, std::size_t& at, std::string_view& field) {
-  if (at > entry.size()) return false;
-  const std::size_t star = entry.find('*', at);
-  if (star == std::string_view::npos) return false;
+  std::size_t star = at;
+  while (star < entry.size() && entry[star] != '*') ++star;
+  if (star >= entry.size()) return false;
   field = entry.substr(at, star - at);
   at = star + 1;
   return true;
+}
+
+// The position of the first "**" in `text` at or after `at`, or npos.
+std::size_t double_star(std::string_view text, std::size_t at) {
+  while (at < text.size()) {
+    const void* star = std::memchr(text.data() + at, '*', text.size() - at);
+    if (star == nullptr) return std::string_view::npos;
+    at = static_cast<std::size_t>(static_cast<const char*>(star) - text.data());
+    if (at + 1 < text.size() && text[at + 1] == '*') return at;
+    at += 2;  // the character after a single "*" is no "*"
+  }
+  return std::string_view::npos;
 }
 
 EntrySplit split_of(std::string_view field) {
@@ -101,26 +126,33 @@ void read_entry_parts(std::string_view entry, EntryParts& parts) {
 std::string sort_key(std::string_view entry) { return key_text(entry_key(entry)); }
 
 EntryKey entry_key(std::string_view entry) {
-  char text[16];
+  char text[16] = {};
   std::size_t length = 0;
-  for (auto [start, count] : {std::pair{15, 2}, {9, 2}, {12, 2}, {17, 5}, {1, 3}, {4, 2}}) {
-    const std::string_view part = mid_view(entry, start, count);
-    if (part.empty()) continue;
-    std::memcpy(text + length, part.data(), part.size());
-    length += part.size();
+  if (entry.size() >= 21) {
+    // A whole entry: every part of the key stands in it.
+    std::memcpy(text, entry.data() + 14, 2);
+    std::memcpy(text + 2, entry.data() + 8, 2);
+    std::memcpy(text + 4, entry.data() + 11, 2);
+    std::memcpy(text + 6, entry.data() + 16, 5);
+    std::memcpy(text + 11, entry.data(), 5);
+    length = 16;
+  } else {
+    for (auto [start, count] : {std::pair{15, 2}, {9, 2}, {12, 2}, {17, 5}, {1, 3}, {4, 2}}) {
+      const std::string_view part = mid_view(entry, start, count);
+      if (part.empty()) continue;
+      std::memcpy(text + length, part.data(), part.size());
+      length += part.size();
+    }
   }
   EntryKey key;
   key.length = static_cast<std::uint8_t>(length);
-  for (std::size_t k = 0; k < 16; ++k) {
-    const std::uint64_t c = k < length ? static_cast<unsigned char>(text[k]) : 0;
-    if (k < 8)
-      key.high = key.high << 8 | c;
-    else
-      key.low = key.low << 8 | c;
+  for (std::size_t k = 0; k < 8; ++k) {
+    key.high = key.high << 8 | static_cast<unsigned char>(text[k]);
+    key.low = key.low << 8 | static_cast<unsigned char>(text[8 + k]);
   }
   const std::string_view key_view(text, length);
-  key.record_no = static_cast<std::int16_t>(whole_number(mid_view(key_view, 12, 3)));
-  key.entry_no = static_cast<std::int16_t>(whole_number(mid_view(key_view, 15, 2)));
+  key.record_no = static_cast<std::int16_t>(header_number(key_view, 11, 3));
+  key.entry_no = static_cast<std::int16_t>(header_number(key_view, 14, 2));
   return key;
 }
 
@@ -136,7 +168,7 @@ std::string key_text(const EntryKey& key) {
 void add_record_keys(std::string_view text, std::vector<EntryKey>& keys) {
   std::size_t at = 0;
   while (true) {
-    const std::size_t end = text.find("**", at);
+    const std::size_t end = double_star(text, at);
     if (end == std::string_view::npos) {
       keys.push_back(entry_key(text.substr(at)));
       return;
@@ -147,10 +179,20 @@ void add_record_keys(std::string_view text, std::vector<EntryKey>& keys) {
   }
 }
 
+namespace {
+
+// The length field of the entry that starts at `p` (from 1) in `record`.
+int entry_length(std::string_view record, int p) {
+  if (p < 1) return whole_number(mid_view(record, p + 5, 3));
+  return header_number(record, static_cast<std::size_t>(p) + 4, 3);
+}
+
+}  // namespace
+
 std::string_view record_entry(std::string_view record, int entry_no) {
   int p = 1;
-  for (int k = 1; k <= entry_no - 1; ++k) p += whole_number(mid_view(record, p + 5, 3));
-  return mid_view(record, p, whole_number(mid_view(record, p + 5, 3)));
+  for (int k = 1; k <= entry_no - 1; ++k) p += entry_length(record, p);
+  return mid_view(record, p, entry_length(record, p));
 }
 
 std::vector<std::string> transaction_entries(const std::vector<std::string>& records) {

@@ -102,10 +102,13 @@ std::vector<std::string> transaction_entries(const std::vector<std::string>& rec
 // `code_positions` holds, for each class, the positions of the accounts of
 // each account code in chart order (a code may stand more than once); it is
 // built by `index_books` from the account entries.
+// Codes are looked up by view: a code's characters and length, folded.
 struct CodeHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view code) const {
-    return std::hash<std::string_view>{}(code);
+    std::size_t hash = code.size();
+    for (char c : code) hash = hash * 131 + static_cast<unsigned char>(c);
+    return hash;
   }
 };
 struct EntryBooks {
