@@ -101,7 +101,7 @@ void append_record_text(std::string& line, std::initializer_list<WriteItem> item
   for (const WriteItem& item : items) {
     if (!first) line += ',';
     first = false;
-    if (auto* s = std::get_if<std::string>(&item.value)) {
+    if (auto* s = std::get_if<std::string_view>(&item.value)) {
       line += '"';
       line += *s;
       line += '"';
@@ -351,6 +351,16 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
   }
   append_record_text(f.data, items);
   f.data += "\r\n";
+}
+
+void write_same_records(int from_file_no, int file_no) {
+  const OpenFile& from = file(from_file_no);
+  OpenFile& f = file(file_no);
+  if (!f.written) {
+    f.data.clear();  // a file is written from its start
+    f.written = true;
+  }
+  if (from.written) f.data += from.data;
 }
 
 bool record_fits(int record_length, std::initializer_list<WriteItem> items) {

@@ -60,16 +60,23 @@ void tidy_books(const std::string& books);
 // Size in units of 1024 bytes, rounded up; 0 when missing or empty.
 int file_size(const std::string& name);
 
-using RecordItem = std::variant<std::string, Decimal, int>;
+// One item of a write statement.  A text item is held as a view of the
+// text: an item lives only as long as the statement that it is written in,
+// and so does any text made for it there.
+using RecordItem = std::variant<std::string_view, Decimal, int>;
 struct WriteItem {
   RecordItem value;
-  WriteItem(const char* text) : value(std::string(text)) {}
-  WriteItem(std::string text) : value(std::move(text)) {}
+  WriteItem(const char* text) : value(std::string_view(text)) {}
+  WriteItem(const std::string& text) : value(std::string_view(text)) {}
+  WriteItem(std::string_view text) : value(text) {}
   WriteItem(Decimal number) : value(number) {}
   WriteItem(int number) : value(number) {}
 };
 // Writes the next line of a sequential file.
 void write_record(int file_no, std::initializer_list<WriteItem> items);
+// Writes the lines written so far to sequential file `from_file_no` to
+// sequential file `file_no` as well, as if each had been written there.
+void write_same_records(int from_file_no, int file_no);
 // Writes record `record_no` (from 1) of a fixed-length file.  Items longer
 // than the record allows: error "ER".
 // True when the items fit in one record of that length (see above).

@@ -201,7 +201,7 @@ void write_master(int mode) {
   file_create(accounting_name(".NMF"), 0, master_file_no);
   write_records(master_file_no);
   file_create(accounting_name(".CUR"), 0, current_file_no);
-  write_records(current_file_no);
+  write_same_records(master_file_no, current_file_no);
   // Both or neither: a full disk or a stop leaves the old new master file
   // and current-balances file together, never one of each run.
   file_close_together({master_file_no, current_file_no});

@@ -45,6 +45,23 @@ TEST(RecordFile, SequentialRecordsAndTheEndOfData) {
   file_close(2);
 }
 
+// The lines written to one file written to another as well: both files
+// hold them, and the second goes on from there.
+TEST(RecordFile, TheSameRecordsWrittenToASecondFile) {
+  TemporaryBooks books;
+  file_create("ACME.NMF", 0, 1);
+  write_record(1, {"100 ", parse_number("12.5")});
+  write_record(1, {"200 ", parse_number("-3")});
+  file_create("ACME.CUR", 0, 2);
+  write_same_records(1, 2);
+  write_record(2, {"300 ", 0});
+  file_close(1);
+  file_close(2);
+  EXPECT_EQ(read_file(books.dir / "ACME.NMF"), padded("\"100 \",12.5\r\n\"200 \",-3\r\n"));
+  EXPECT_EQ(read_file(books.dir / "ACME.CUR"),
+            padded("\"100 \",12.5\r\n\"200 \",-3\r\n\"300 \",0\r\n"));
+}
+
 TEST(RecordFile, FieldsAsReadFromHandWrittenFiles) {
   TemporaryBooks books;
   write_file(books.dir / "IN.TXT",
