@@ -53,15 +53,19 @@ int code_class(std::string_view code) {
 
 namespace {
 
-// whole_number of the `count` characters of `text` from `at` (0-based), as
-// far as they reach: read directly when they are all there and all digits.
-int header_number(std::string_view text, std::size_t at, std::size_t count) {
+// whole_number of the `count` (2 or 3) characters of `text` from `at`
+// (0-based), as far as they reach: read directly when they are all there
+// and all digits.
+inline int header_number(std::string_view text, std::size_t at, std::size_t count) {
   if (at + count <= text.size()) {
-    int value = 0;
-    std::size_t k = 0;
-    for (; k < count && text[at + k] >= '0' && text[at + k] <= '9'; ++k)
-      value = value * 10 + (text[at + k] - '0');
-    if (k == count) return value;
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    const unsigned d0 = c[0] - 48u, d1 = c[1] - 48u;
+    if (count == 2) {
+      if (d0 <= 9 && d1 <= 9) return static_cast<int>(d0 * 10 + d1);
+    } else {
+      const unsigned d2 = c[2] - 48u;
+      if (d0 <= 9 && d1 <= 9 && d2 <= 9) return static_cast<int>(d0 * 100 + d1 * 10 + d2);
+    }
   }
   return whole_number(at < text.size() ? text.substr(at, count) : std::string_view());
 }
@@ -261,7 +265,7 @@ void post_split(EntryBooks& books, const EntrySplit& split, int month) {
 
 void post_entry(EntryBooks& books, std::string_view entry, const EntryParts& parts) {
   if (parts.kind == "X") return;
-  const int month = whole_number(mid_view(entry, 9, 2));
+  const int month = header_number(entry, 8, 2);
   if (month < 1 || month > 12) return;
   if (parts.kind == "C") {
     const int i = check_account_index(books, parts.check_account);

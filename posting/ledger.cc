@@ -23,7 +23,7 @@ namespace {
 const char* side_label(const EntrySplit& split) {
   const int account_class = code_class(split.code);
   if (account_class == 1 || account_class == 5) return split.amount.is_negative() ? "CR" : "DB";
-  return split.amount > Decimal(0) ? "CR" : "DB";
+  return !split.amount.is_zero() && !split.amount.is_negative() ? "CR" : "DB";  // above zero
 }
 
 void list_split(const EntrySplit& split) {
@@ -62,7 +62,8 @@ int load_entry_keys() {
 // same whatever the method.
 void sort_entry_keys(int n) {
   if (n < 2) return;
-  std::sort(entry_keys.begin() + 1, entry_keys.begin() + 1 + n, key_less);
+  std::sort(entry_keys.begin() + 1, entry_keys.begin() + 1 + n,
+            [](const EntryKey& a, const EntryKey& b) { return key_less(a, b); });
 }
 
 std::string_view fetch_entry(int record_no, int entry_no) {
