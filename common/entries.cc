@@ -7,6 +7,7 @@
 #include "common/entries.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -70,6 +71,14 @@ inline int header_number(std::string_view text, std::size_t at, std::size_t coun
   return whole_number(at < text.size() ? text.substr(at, count) : std::string_view());
 }
 
+// Eight characters as a number, the first in the highest byte.
+std::uint64_t big_endian(const char* text) {
+  std::uint64_t word;
+  std::memcpy(&word, text, 8);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
 // The text from `at` (0-based) up to the next "*", and `at` moved past that
 // "*".  False when no "*" follows: the field is not complete.
 bool next_field(std::string_view entry, std::size_t& at, std::string_view& field) {
@@ -104,8 +113,13 @@ EntrySplit split_of(std::string_view field) {
 }  // namespace
 
 void read_entry_parts(std::string_view entry, EntryParts& parts) {
-  parts.date = mid_view(entry, 9, 8);
-  parts.kind = mid_view(entry, 17, 1);
+  if (entry.size() >= 17) {
+    parts.date = entry.substr(8, 8);
+    parts.kind = entry.substr(16, 1);
+  } else {
+    parts.date = mid_view(entry, 9, 8);
+    parts.kind = mid_view(entry, 17, 1);
+  }
   parts.check_no = {};
   parts.check_account = {};
   parts.memorandum = {};
@@ -150,10 +164,8 @@ EntryKey entry_key(std::string_view entry) {
   }
   EntryKey key;
   key.length = static_cast<std::uint8_t>(length);
-  for (std::size_t k = 0; k < 8; ++k) {
-    key.high = key.high << 8 | static_cast<unsigned char>(text[k]);
-    key.low = key.low << 8 | static_cast<unsigned char>(text[8 + k]);
-  }
+  key.high = big_endian(text);
+  key.low = big_endian(text + 8);
   const std::string_view key_view(text, length);
   key.record_no = static_cast<std::int16_t>(header_number(key_view, 11, 3));
   key.entry_no = static_cast<std::int16_t>(header_number(key_view, 14, 2));
