@@ -15,7 +15,7 @@
 namespace {
 
 void account_line(const std::string& entry, Decimal amount) {
-  print_items({account_code(entry), " ", mid(entry, 5, 30), tab(52),
+  print_items({mid_view(entry, 1, 4), " ", mid_view(entry, 5, 30), tab(52),
                format_picture(report_picture, amount)});
   next_line();
 }

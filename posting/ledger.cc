@@ -27,8 +27,8 @@ const char* side_label(const EntrySplit& split) {
 }
 
 void list_split(const EntrySplit& split) {
-  print_items({tab(54), std::string(split.code), tab(62),
-               format_picture(report_picture, split.amount), " ", side_label(split)});
+  print_items({tab(54), split.code, tab(62), format_picture(report_picture, split.amount), " ",
+               side_label(split)});
   next_line();
 }
 
@@ -77,22 +77,27 @@ void list_entry(int item_no, const EntryParts& parts) {
     next_line();
     return;
   }
-  std::string kind_text;
-  if (parts.kind == "C") kind_text = "CK # " + std::string(parts.check_no);
+  std::string check_text;
+  std::string_view kind_text;
+  if (parts.kind == "C") {
+    check_text = "CK # ";
+    check_text += parts.check_no;
+    kind_text = check_text;
+  }
   if (parts.kind == "D") kind_text = "DEPOSIT";
   if (parts.kind == "P") kind_text = "ADJUSTMENT";
   std::size_t next_split = 0;
   if (parts.kind == "C") {
-    print_items({item_no, tab(7), std::string(parts.date), tab(16), kind_text, tab(28),
-                 std::string(parts.memorandum), tab(54), std::string(parts.check_account), tab(62),
+    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum,
+                 tab(54), parts.check_account, tab(62),
                  format_picture(report_picture, Decimal(0) - parse_number(parts.amount_text)), " ",
                  "CR"});
   } else {
     const EntrySplit first = parts.splits.empty() ? EntrySplit{} : parts.splits[0];
     next_split = 1;
-    print_items({item_no, tab(7), std::string(parts.date), tab(16), kind_text, tab(28),
-                 std::string(parts.memorandum), tab(54), std::string(first.code), tab(62),
-                 format_picture(report_picture, first.amount), " ", side_label(first)});
+    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum,
+                 tab(54), first.code, tab(62), format_picture(report_picture, first.amount), " ",
+                 side_label(first)});
   }
   next_line();
   for (; next_split < parts.splits.size(); ++next_split) list_split(parts.splits[next_split]);
