@@ -141,7 +141,7 @@ std::size_t find_either(const std::string& data, std::size_t pos, std::size_t li
 }
 
 bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bool sequential,
-                Field& field, bool& at_line_end, bool& at_data_end) {
+                Field& field, bool& at_line_end, bool& at_data_end, bool rest_needed = true) {
   if (sequential)
     while (pos < limit && data[pos] == '\n') ++pos;  // an LF on its own is skipped
   if (pos >= limit) return false;
@@ -152,8 +152,11 @@ bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bo
     const std::size_t start = pos;
     pos = find_either(data, pos, limit, '"', '\r');
     field.text = std::string_view(data).substr(start, pos - start);
+    // What follows up to the next field is skipped: not looked at when no
+    // field follows (the last of a fixed-length read).
+    if (!rest_needed) return true;
     if (pos < limit && data[pos] == '"') ++pos;
-    while (pos < limit && data[pos] != ',' && data[pos] != '\r') ++pos;  // skipped
+    while (pos < limit && data[pos] != ',' && data[pos] != '\r') ++pos;
   } else {
     const std::size_t start = pos;
     pos = find_either(data, pos, limit, ',', '\r');
@@ -445,7 +448,8 @@ void read_fixed_items(OpenFile& f, int file_no, int record_no,
     }
     first = false;
     Field field;
-    if (!take_field(f.data, pos, limit, false, field, at_line_end, at_data_end))
+    const bool last = &target == targets.end() - 1;
+    if (!take_field(f.data, pos, limit, false, field, at_line_end, at_data_end, !last))
       end_reached(f, file_no);
     try {
       store_field(f, field, target);
