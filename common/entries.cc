@@ -211,6 +211,16 @@ std::string_view record_entry(std::string_view record, int entry_no) {
   return mid_view(record, p, entry_length(record, p));
 }
 
+void add_record_entries(std::string_view record, int count,
+                        std::vector<std::string_view>& entries) {
+  int p = 1;
+  for (int k = 1; k <= count; ++k) {
+    const int length = entry_length(record, p);
+    entries.push_back(mid_view(record, p, length));
+    p += length;
+  }
+}
+
 std::vector<std::string> transaction_entries(const std::vector<std::string>& records) {
   std::vector<EntryKey> keys;
   for (std::size_t record_no = 1; record_no < records.size(); ++record_no)

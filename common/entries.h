@@ -86,6 +86,9 @@ void add_record_keys(std::string_view text, std::vector<EntryKey>& keys);
 // The entry that record text `record` holds as its entry `entry_no`: found
 // by stepping by entry lengths from the front.
 std::string_view record_entry(std::string_view record, int entry_no);
+// Adds record_entry(record, 1) to record_entry(record, count) to `entries`,
+// stepping once through the record.
+void add_record_entries(std::string_view record, int count, std::vector<std::string_view>& entries);
 
 // The entries of a transaction file, as the posting run takes them, from
 // the texts of its records (`records`[0] unused, records 1..n).  Each

@@ -44,6 +44,9 @@ void use_ledger_style() {
 int load_entry_keys() {
   entry_keys.assign(1, EntryKey{});
   record_texts.assign(1, std::string_view());
+  record_entries.clear();
+  first_entry.assign(1, 0);
+  entry_counts.assign(1, 0);
   on_end_of_file(transaction_file_no);
   std::string_view text;
   for (int record_no = 1;; ++record_no) {
@@ -53,7 +56,12 @@ int load_entry_keys() {
       break;
     }
     record_texts.push_back(text);
+    const std::size_t keys_before = entry_keys.size();
     add_record_keys(text, entry_keys);
+    const int pieces = static_cast<int>(entry_keys.size() - keys_before);
+    first_entry.push_back(static_cast<int>(record_entries.size()));
+    entry_counts.push_back(pieces);
+    add_record_entries(text, pieces, record_entries);
   }
   return static_cast<int>(entry_keys.size()) - 1;
 }
@@ -68,6 +76,8 @@ void sort_entry_keys(int n) {
 
 std::string_view fetch_entry(int record_no, int entry_no) {
   if (record_no < 1 || record_no >= static_cast<int>(record_texts.size())) raise_error("EF");
+  if (entry_no >= 1 && entry_no <= entry_counts[record_no])
+    return record_entries[first_entry[record_no] + entry_no - 1];
   return record_entry(record_texts[record_no], entry_no);
 }
 

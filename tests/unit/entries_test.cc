@@ -185,6 +185,36 @@ TEST(TransactionEntries, EveryEntryOfTheRecordsAsThePostingRunTakesThem) {
   }
 }
 
+// The entries of a record stepped through once are those found by stepping
+// from its front for each: by the length fields, whatever the pieces.
+TEST(TransactionEntries, TheEntriesOfARecordInOneStep) {
+  const std::string a = with_header(1, 1, "01/15/85C1234~100 *OFFICE RENT*450.00*510 =450.00**");
+  const std::string b = with_header(1, 2, "03/02/85D*SALES*0*100 =200*400 =200**");
+  // A length field of 20 where the entry is longer: the next entry starts
+  // within it.
+  const std::string short_length = "00101020" + a.substr(8);
+  const struct {
+    std::string record;
+    int count;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {a + b + "   ", 2, {a, b}},
+      {a + b, 3, {a, b, ""}},
+      {short_length, 2, {short_length.substr(0, 20), short_length.substr(20, 0)}},
+      {"", 1, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    std::vector<std::string_view> entries;
+    add_record_entries(c.record, c.count, entries);
+    ASSERT_EQ(entries.size(), c.entries.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      EXPECT_EQ(entries[k], c.entries[k]) << k;
+      EXPECT_EQ(entries[k], record_entry(c.record, static_cast<int>(k) + 1)) << k;
+    }
+  }
+}
+
 TEST(PostEntry, CheckAccountIsTheAssetOfItsNumberOrTheFirstAsset) {
   SmallBooks small;
   const std::pair<const char*, int> cases[] = {
