@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/entries.h"
 #include "common/library_state.h"
@@ -41,8 +42,7 @@ struct MenuState {
   std::array<std::string, 11> splits;
   std::string saved_amount;
   Decimal sub_total;
-  std::array<Decimal, 6> class_totals;  // classes 1..5
-  Decimal imbalance;
+  Decimal imbalance;  // the BALANCE figure of the last judgement
   // A check whose split was left with one line: it is stored with the check
   // amount, as a single charge, and the balance rule demands that the line's
   // amount be the check amount.
@@ -86,7 +86,6 @@ inline auto& split_amounts = menu_state.split_amounts;
 inline auto& splits = menu_state.splits;
 inline auto& saved_amount = menu_state.saved_amount;
 inline auto& sub_total = menu_state.sub_total;
-inline auto& class_totals = menu_state.class_totals;
 inline auto& imbalance = menu_state.imbalance;
 inline auto& one_line_split = menu_state.one_line_split;
 inline auto& current_books = menu_state.current_books;
@@ -143,8 +142,31 @@ void print_account_list();
 // ---- Split charges (splits.cc) ----
 void edit_splits();
 void show_split_line(int k);
+// One line of a split: its account code and its amount as typed.
+struct SplitLine {
+  std::string account;
+  std::string amount;
+};
+// What the balance rule makes of a transaction.
+struct BalanceVerdict {
+  bool accepted = false;
+  std::string message;  // why it is refused; 78 blanks (which clear row 0) when accepted
+  Decimal imbalance;    // the BALANCE figure under the lines
+  std::string charge;   // the single charge, negated on a liability, equity or revenue account
+};
+// The balance rule on a transaction of `kind` ("C", "D", "P") with that
+// memorandum and amount, split into `lines`, or charged to `charge` (account
+// code "=" amount "*") when a check has fewer than two lines.
+// `one_line_check`: a check whose split was left with one line, which must
+// carry the check amount.
+BalanceVerdict judge_balance(const std::string& kind, const std::string& memo,
+                             const std::string& amount, const std::vector<SplitLine>& lines,
+                             bool one_line_check, const std::string& charge);
+// Lines 1 to `count` of the split being entered.
+std::vector<SplitLine> split_lines(int count);
+// The balance rule on the transaction being entered: sets entry_ok,
+// pending_message, imbalance and single_charge from judge_balance.
 void check_balance();
-void check_single_charge();
 // The amount text of a split or of the single charge: its characters from
 // position 6 up to "*".
 std::string split_amount(const std::string& split);

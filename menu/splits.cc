@@ -8,7 +8,9 @@
 // posts only their lines.  A check charged to one account has a rule of
 // its own; a check split over one line is that charge, and its line must
 // carry the check amount.
+#include <array>
 #include <string>
+#include <vector>
 
 #include "common/print.h"
 #include "common/screen.h"
@@ -191,95 +193,106 @@ void show_split_line(int k) {
   // The balance rule as if the transaction had only lines 1 to k and the
   // saved amount; the first line of a check is judged as its charge, and
   // the only line of a check split over one line as the one-line split.
-  const int kept_count = split_count;
-  const std::string kept_amount = entry_amount;
-  const std::string kept_charge = single_charge;
-  const bool kept_one_line = one_line_split;
-  split_count = k;
-  entry_amount = saved_amount;
-  one_line_split = entry_kind == "C" && kept_count == 1;
-  if (entry_kind == "C" && k == 1) single_charge = split_text(split_accounts[1], saved_amount);
-  check_balance();
-  split_count = kept_count;
-  entry_amount = kept_amount;
-  single_charge = kept_charge;
-  one_line_split = kept_one_line;
+  const bool one_line = entry_kind == "C" && split_count == 1;
+  const std::string charge =
+      entry_kind == "C" && k == 1 ? split_text(split_accounts[1], saved_amount) : single_charge;
+  const BalanceVerdict verdict =
+      judge_balance(entry_kind, memorandum, saved_amount, split_lines(k), one_line, charge);
+  entry_ok = verdict.accepted ? 1 : 0;
+  pending_message = verdict.message;
+  imbalance = verdict.imbalance;
 
   blank_row(13);
   print_line("BALANCE " + format_picture(amount_picture, imbalance));
 }
 
+namespace {
+
 // The amount the lines must balance: a check's amount; nothing for a
 // deposit or an adjustment, whose amount field is shown and stored but not
 // posted.
-namespace {
-
-Decimal transaction_amount() { return entry_kind == "C" ? parse_number(entry_amount) : Decimal(0); }
-
-}  // namespace
-
-// The balance rule: entry_ok 1 when accepted, 0 when refused with its
-// message in pending_message (78 blanks when accepted, which clears row 0).
-// The imbalance shown under the lines is always the difference between the
-// transaction's amount and the lines, by the rule's signs, also where the
-// rule needs no sums ("SET UP", a check's first line); the only line of a
-// check split over one line is compared with the check amount as it is,
-// since it is stored as the check's charge.
-void check_balance() {
-  pending_message = std::string(78, ' ');
-  for (Decimal& total : class_totals) total = 0;
-  for (int k = 1; k <= split_count; ++k) {
-    const std::string& account = split_accounts[k];
-    if (account.empty() || account[0] < '1' || account[0] > '5') continue;
-    class_totals[account[0] - '0'] += parse_number(split_amounts[k]);
-  }
-  imbalance = (transaction_amount() - class_totals[1] + class_totals[2] + class_totals[3] +
-               class_totals[4] - class_totals[5])
-                  .abs();
-
-  if (entry_kind == "C" && split_count < 2) {
-    if (one_line_split) {
-      imbalance = (transaction_amount() - parse_number(split_amounts[1])).abs();
-      if (!(imbalance < parse_number("0.0001"))) {
-        entry_ok = 0;
-        pending_message = "ACCOUNTS DON'T BALANCE";
-        return;
-      }
-    }
-    check_single_charge();
-    return;
-  }
-  if (memorandum.substr(0, 6) == "SET UP") {
-    entry_ok = 1;
-    return;
-  }
-  if (split_count < 2) {
-    entry_ok = 0;
-    pending_message = "MUST HAVE MORE THAN 1 ACCOUNT";
-    return;
-  }
-  if (imbalance < parse_number("0.0001")) {
-    entry_ok = 1;
-  } else {
-    entry_ok = 0;
-    pending_message = "ACCOUNTS DON'T BALANCE";
-  }
+Decimal transaction_amount(const std::string& kind, const std::string& amount) {
+  return kind == "C" ? parse_number(amount) : Decimal(0);
 }
 
 // A check charged to one account: not to a contra-asset; a liability,
 // equity or revenue account is lowered, so the charge's amount is negated.
-void check_single_charge() {
-  entry_ok = 1;
-  const char account_class = single_charge.empty() ? ' ' : single_charge[0];
+void judge_single_charge(BalanceVerdict& verdict) {
+  verdict.accepted = true;
+  const std::string& charge = verdict.charge;
+  const char account_class = charge.empty() ? ' ' : charge[0];
   if (account_class == '1') {
-    if (single_charge.size() < 4 || single_charge[3] != ' ') {
-      entry_ok = 0;
-      pending_message = "CAN'T WRITE A CHECK TO AN AMMORATIZATION ACOUNT";
+    if (charge.size() < 4 || charge[3] != ' ') {
+      verdict.accepted = false;
+      verdict.message = "CAN'T WRITE A CHECK TO AN AMMORATIZATION ACOUNT";
     }
   } else if (account_class >= '2' && account_class <= '4') {
-    single_charge =
-        single_charge.substr(0, 5) + number_text(-parse_number(split_amount(single_charge))) + "*";
+    verdict.charge = charge.substr(0, 5) + number_text(-parse_number(split_amount(charge))) + "*";
   }
+}
+
+}  // namespace
+
+std::vector<SplitLine> split_lines(int count) {
+  std::vector<SplitLine> lines;
+  for (int k = 1; k <= count; ++k) lines.push_back({split_accounts[k], split_amounts[k]});
+  return lines;
+}
+
+// The imbalance is always the difference between the transaction's amount
+// and the lines, by the rule's signs, also where the rule needs no sums
+// ("SET UP", a check's first line); the only line of a check split over one
+// line is compared with the check amount as it is, since it is stored as
+// the check's charge.
+BalanceVerdict judge_balance(const std::string& kind, const std::string& memo,
+                             const std::string& amount, const std::vector<SplitLine>& lines,
+                             bool one_line_check, const std::string& charge) {
+  BalanceVerdict verdict{false, std::string(78, ' '), Decimal(0), charge};
+  std::array<Decimal, 6> totals;  // classes 1..5
+  for (const SplitLine& line : lines) {
+    if (line.account.empty() || line.account[0] < '1' || line.account[0] > '5') continue;
+    totals[line.account[0] - '0'] += parse_number(line.amount);
+  }
+  const Decimal to_balance = transaction_amount(kind, amount);
+  verdict.imbalance =
+      (to_balance - totals[1] + totals[2] + totals[3] + totals[4] - totals[5]).abs();
+
+  const int count = static_cast<int>(lines.size());
+  if (kind == "C" && count < 2) {
+    if (one_line_check) {
+      verdict.imbalance = (to_balance - parse_number(lines.empty() ? "" : lines[0].amount)).abs();
+      if (!(verdict.imbalance < parse_number("0.0001"))) {
+        verdict.message = "ACCOUNTS DON'T BALANCE";
+        return verdict;
+      }
+    }
+    judge_single_charge(verdict);
+    return verdict;
+  }
+  if (memo.substr(0, 6) == "SET UP") {
+    verdict.accepted = true;
+    return verdict;
+  }
+  if (count < 2) {
+    verdict.message = "MUST HAVE MORE THAN 1 ACCOUNT";
+    return verdict;
+  }
+  if (verdict.imbalance < parse_number("0.0001")) {
+    verdict.accepted = true;
+  } else {
+    verdict.message = "ACCOUNTS DON'T BALANCE";
+  }
+  return verdict;
+}
+
+void check_balance() {
+  const BalanceVerdict verdict =
+      judge_balance(entry_kind, memorandum, entry_amount, split_lines(split_count), one_line_split,
+                    single_charge);
+  entry_ok = verdict.accepted ? 1 : 0;
+  pending_message = verdict.message;
+  imbalance = verdict.imbalance;
+  single_charge = verdict.charge;
 }
 
 std::string split_amount(const std::string& split) {
