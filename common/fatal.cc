@@ -1,13 +1,11 @@
-// Run-time errors and the fatal-error handler: the two-letter error code
-// becomes a message on the current output device, all files are closed and
-// the program ends.  The program never continues after such an error.
+// Run-time errors and their messages: the two-letter error code becomes a
+// message on the current output device and a line for standard error.  The
+// handler that then closes the files and ends the program is program.cc's.
 #include "common/fatal.h"
 
 #include <utility>
 
 #include "common/print.h"
-#include "common/program.h"
-#include "common/record_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -63,20 +61,4 @@ std::string error_message(const std::string& code) {
   for (const auto& [c, text] : messages)
     if (code == c) return text;
   return "FATAL ERROR " + code;
-}
-
-void fatal_error_handler(const RunTimeError& error) {
-  print_error_message(error);
-  // While a report goes to the printer the message is printed there; the
-  // user at the screen is told too.
-  if (current_output() == Device::printer) {
-    set_output(Device::console);
-    print_error_message(error);
-  }
-  try {
-    file_close_all();
-  } catch (const RunTimeError&) {
-    // A file that cannot be written now stays as it was on disk.
-  }
-  stop_program(1);
 }

@@ -2,8 +2,8 @@
 // does not check for itself (a full disk, a file shorter than expected, a
 // missing program file, ...) is a run-time error with a two-letter code.  It
 // travels as the exception RunTimeError up to the one place in each program
-// that catches it, where `fatal_error_handler` reports it, closes all files
-// and ends the program.
+// that catches it, where `fatal_error_handler` (common/program.h) reports it,
+// closes all files and ends the program.
 #pragma once
 
 #include <string>
@@ -37,8 +37,3 @@ std::string error_message(const std::string& code);
 
 // True when the code has a message of its own (the six named ones).
 bool error_has_message(const std::string& code);
-
-// Prints the message of the error on the current output device and ends the
-// line (and the detail, when known, on a line of its own), closes all files
-// and stops the program with exit status 1.
-[[noreturn]] void fatal_error_handler(const RunTimeError& error);

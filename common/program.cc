@@ -6,6 +6,7 @@
 
 #include "common/books_lock.h"
 #include "common/fatal.h"
+#include "common/print.h"
 #include "common/record_file.h"
 #include "platform/platform.h"
 
@@ -48,6 +49,22 @@ void run_program(const std::string& program_file) {
   hand_on_books_lock();
   platform::exec_program(program_file);
   raise_error("CM");
+}
+
+void fatal_error_handler(const RunTimeError& error) {
+  print_error_message(error);
+  // While a report goes to the printer the message is printed there; the
+  // user at the screen is told too.
+  if (current_output() == Device::printer) {
+    set_output(Device::console);
+    print_error_message(error);
+  }
+  try {
+    file_close_all();
+  } catch (const RunTimeError&) {
+    // A file that cannot be written now stays as it was on disk.
+  }
+  stop_program(1);
 }
 
 void stop_program(int status) {

@@ -6,6 +6,11 @@
 #include "common/fatal.h"
 #include "common/library_state.h"
 
+// Prints the message of the error on the current output device and ends the
+// line (and the detail, when known, on a line of its own), closes all files
+// and stops the program with exit status 1.
+[[noreturn]] void fatal_error_handler(const RunTimeError& error);
+
 // The whole of every program's main: starts the program under that name
 // from its start values (start_program), runs `run` (which ends the program itself), and gives
 // every error that escapes it to `report`: a run-time error as it is, lack of memory as "OM", any
