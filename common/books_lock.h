@@ -25,11 +25,16 @@ void start_books_lock();
 void hold_books_lock();
 // Called by run_program just before the next program replaces this one.
 void hand_on_books_lock();
+// Part of the library's reset: gives up the lock held and the one handed
+// on, and the program is no longer one that wants a lock (until
+// start_books_lock).
+void reset_books_lock();
 
 // For zq: takes the lock of the books named "B:ACME" without waiting.
-// Returns the descriptor that holds it (closed by the caller, or at exit),
-// -1 when another program holds it; -2 when the lock file cannot be made
-// (the books' directory is missing or cannot be written).
+// Returns the lock (given back by give_back_books_lock, or at exit), -1 when
+// another program holds it; -2 when the lock file cannot be made (the books'
+// directory is missing or cannot be written).
 int take_books_lock(const std::string& books);
+void give_back_books_lock(int lock);
 // The lock file's name: "B:ACME" -> "B:ACME.LCK".
 std::string books_lock_name(const std::string& books);

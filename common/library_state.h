@@ -77,7 +77,7 @@ struct LibraryState {
 };
 inline LibraryState library_state;
 // Puts the variables above, the report frame's style and the file-level state of the library and
-// the platform layer back to their start values (the books lock stays as it is).
+// the platform layer back to their start values; a lock on the books held or handed on is given up.
 void reset_library_state();
 
 // The state under its names.

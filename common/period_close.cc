@@ -1,9 +1,6 @@
 // The close of a period, step by step from its record.
 #include "common/period_close.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -26,11 +23,6 @@ const char* kind_word(CloseStep::Kind kind) {
   return "";
 }
 
-bool exists(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
-}
-
 std::string drive_of(const std::string& books) {
   return books.size() >= 2 && books[1] == ':' ? books.substr(0, 2) : "";
 }
@@ -46,8 +38,8 @@ std::string carry_out(const CloseStep& step, const std::string& from, const std:
   did = false;
   switch (step.kind) {
     case CloseStep::Kind::second_name:
-      if (exists(to)) return "";
-      if (link(from.c_str(), to.c_str()) != 0) {
+      if (platform::name_taken(to)) return "";
+      if (!platform::second_name(from, to)) {
         // A file system without hard links: a copy, written whole or not at all.
         std::string bytes;
         if (errno != EEXIST && platform::read_file(from, bytes) &&
@@ -57,14 +49,14 @@ std::string carry_out(const CloseStep& step, const std::string& from, const std:
       }
       break;
     case CloseStep::Kind::new_name:
-      if (exists(to)) return "";
-      if (std::rename(from.c_str(), to.c_str()) != 0) {
+      if (platform::name_taken(to)) return "";
+      if (!platform::rename_path(from, to)) {
         return "cannot rename " + step.from + " to " + step.to + ": " + std::strerror(errno);
       }
       break;
     case CloseStep::Kind::take_place:
-      if (!exists(from)) return "";
-      if (std::rename(from.c_str(), to.c_str()) != 0) {
+      if (!platform::name_taken(from)) return "";
+      if (!platform::rename_path(from, to)) {
         return "cannot rename " + step.from + " to " + step.to + ": " + std::strerror(errno);
       }
       break;
@@ -79,7 +71,7 @@ std::string close_record_name(const std::string& books) { return books + ".CLS";
 
 bool close_under_way(const std::string& books) {
   const auto path = platform::file_path(close_record_name(books));
-  return path && exists(*path);
+  return path && platform::name_taken(*path);
 }
 
 std::string begin_close(const std::string& books, const std::vector<CloseStep>& steps) {

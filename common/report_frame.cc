@@ -173,7 +173,7 @@ void return_to_menu() {
     // from being written back.
     file_close_all();
     for (const std::string& name : report_style.work_files) {
-      if (auto path = platform::file_path(name)) std::remove(path->c_str());
+      if (auto path = platform::file_path(name)) platform::remove_work_file(*path);
     }
     read_one_key();
   }

@@ -99,12 +99,53 @@ struct FileData {
 bool replace_files(const std::vector<FileData>& files);
 // Removes a file; false when there was none to remove.
 bool remove_file(const std::string& path);
+// Removes a program's work file, without forcing the directory: never for
+// a file of the books.
+void remove_work_file(const std::string& path);
 // For the books at `books_path` (directory and upper-cased name, such as
 // "/home/anna/books/ACME"), while no other program works on them: finishes
 // a replacement of several files that a stopped program had put in force,
 // then removes the temporary files that a stopped program left behind
 // (ACME.xxx.$ZQ; no other file is touched).
 void tidy_books(const std::string& books_path);
+
+// ---- Names of files and their status (paths as given by file_path) ----
+// True when the name is taken in its directory, by a file of any kind (also
+// a symbolic link that leads nowhere).
+bool name_taken(const std::string& path);
+// Gives the file at `from` the second name `to` (a hard link); false on
+// failure, with errno telling why.
+bool second_name(const std::string& from, const std::string& to);
+// Renames the file at `from` to `to`, in place of any file of that name;
+// false on failure, with errno telling why.
+bool rename_path(const std::string& from, const std::string& to);
+struct FileStatus {
+  long long bytes = 0;
+  long long modified_seconds = 0;  // when it was last changed: seconds since 1970
+  long modified_nanoseconds = 0;   // and the nanoseconds of that second
+};
+// The file at `path` (a link followed), of any kind; nothing when there is none.
+std::optional<FileStatus> file_status(const std::string& path);
+// The names in a directory ("." and ".." left out), in no order; nothing
+// when it cannot be read.
+std::optional<std::vector<std::string>> directory_names(const std::string& directory);
+
+// ---- Locks on files ----
+// Takes the lock on the file at `path` (made when missing) without waiting.
+// The lock (a descriptor, closed on exec), -1 when another process holds
+// it, -2 when the file cannot be made or locked.
+int take_file_lock(const std::string& path);
+// Gives the lock up; nothing for a negative one.
+void give_up_file_lock(int lock);
+// True when the lock is held on the file at `path`.
+bool lock_is_on(int lock, const std::string& path);
+// The lock that the program before this one handed on (hand_on_lock) under
+// the environment variable, when it is open on a file whose name ends in
+// `ending`; -1 otherwise.  It is closed on exec again, until handed on.
+int handed_on_lock(const std::string& variable, const std::string& ending);
+// Keeps the lock open across the next exec_program and names it in the
+// environment variable; a negative lock removes the variable.
+void hand_on_lock(const std::string& variable, int lock);
 
 // ---- The printer ----
 // Appends bytes to the printer (ZQ_PRINTER, a file or "|command";

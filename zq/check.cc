@@ -4,9 +4,6 @@
 // than the programs read them: the programs take any text and make the best
 // of it, while a check must say where a file is not what they expect.  The
 // entries are taken apart by the posting run's own parser (common/entries.h).
-#include <sys/stat.h>
-
-#include <dirent.h>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -67,8 +64,7 @@ RawFile read_raw(const std::string& name) {
   const std::size_t end = bytes.find(end_of_data);
   f.has_end = end != std::string::npos;
   f.data = bytes.substr(0, end);
-  struct stat s {};
-  if (::stat(f.path.c_str(), &s) == 0) f.modified = s.st_mtime;
+  if (const auto status = platform::file_status(f.path)) f.modified = status->modified_seconds;
   return f;
 }
 
@@ -811,16 +807,14 @@ void Checker::check_left_overs() {
   const std::optional<std::string> chart_path = platform::file_path(accounting_name(".ACT"));
   const std::string directory = chart_path->substr(0, chart_path->rfind('/'));
   const std::string prefix = accounting_file + ".";
-  DIR* d = ::opendir(directory.c_str());
-  if (!d) return;
+  const auto names = platform::directory_names(directory);
+  if (!names) return;
   std::vector<std::string> left;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
+  for (const std::string& name : *names) {
     const bool temporary = name.size() > 4 && name.compare(name.size() - 4, 4, ".$ZQ") == 0;
     if ((temporary && name.compare(0, prefix.size(), prefix) == 0) || name == "ZQ-.$ZJ")
       left.push_back(name);
   }
-  ::closedir(d);
   std::sort(left.begin(), left.end());
   for (const std::string& name : left) {
     warning(accounting_drive + name,

@@ -1,9 +1,6 @@
 // zq close-period: the renames between two periods, done for the bookkeeper
 // after the posting run, checked first and safe against a stop at any
 // moment (common/period_close.h).
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,16 +56,16 @@ int days_in_month(int month, int year) {
 
 struct FileTimes {
   bool present = false;
-  struct timespec modified {};
+  platform::FileStatus modified;
 };
 
 FileTimes times_of(const std::string& dos_name) {
   FileTimes t;
   const auto path = platform::file_path(dos_name);
-  struct stat info {};
-  if (path && stat(path->c_str(), &info) == 0 && info.st_size > 0) {
+  const auto status = path ? platform::file_status(*path) : std::nullopt;
+  if (status && status->bytes > 0) {
     t.present = true;
-    t.modified = info.st_mtim;
+    t.modified = *status;
   }
   return t;
 }
@@ -88,14 +85,15 @@ bool revenue_and_expenses_zero() {
   return true;
 }
 
-bool older(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+bool older(const platform::FileStatus& a, const platform::FileStatus& b) {
+  return a.modified_seconds < b.modified_seconds ||
+         (a.modified_seconds == b.modified_seconds &&
+          a.modified_nanoseconds < b.modified_nanoseconds);
 }
 
 bool name_taken(const std::string& dos_name) {
   const auto path = platform::file_path(dos_name);
-  struct stat info {};
-  return path && lstat(path->c_str(), &info) == 0;
+  return path && platform::name_taken(*path);
 }
 
 std::string name_part(const std::string& dos_name) {
@@ -105,9 +103,7 @@ std::string name_part(const std::string& dos_name) {
 // The lock of the books, given back when the command ends.
 struct BooksLock {
   int fd = -1;
-  ~BooksLock() {
-    if (fd >= 0) close(fd);
-  }
+  ~BooksLock() { give_back_books_lock(fd); }
 };
 
 void take_lock(BooksLock& lock, const std::string& what_for) {

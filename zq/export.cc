@@ -20,7 +20,6 @@
 // "SET UP" entry, which the balance rule does not judge, an amount of its
 // own saved by earlier versions, a split to an account not in the chart)
 // gets one more posting on "Equity:Unbalanced Entries" with the difference.
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -546,8 +545,8 @@ void Export::write_csv() const {
 // When a file of the books was last changed; 0 when unknown.
 std::time_t modified(const std::string& name) {
   const std::optional<std::string> path = platform::file_path(name);
-  struct stat s {};
-  return path && ::stat(path->c_str(), &s) == 0 ? s.st_mtime : 0;
+  const auto status = path ? platform::file_status(*path) : std::nullopt;
+  return status ? static_cast<std::time_t>(status->modified_seconds) : 0;
 }
 
 // Empty balances beside the chart's, for reading off one posting at a time.

@@ -1,10 +1,10 @@
 // zq pdf: turns a printer file (what the programs printed, such as
 // PRINTER.TXT) into a PDF with one page for every printed page.
-#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/pdf_printout.h"
+#include "platform/platform.h"
 #include "zq/zq.h"
 
 namespace zq {
@@ -64,8 +64,7 @@ int pdf_command(const std::vector<std::string>& arguments) {
   if (output.empty()) throw UsageError{"option '--output' needs a file name"};
   if (output == printer_file)
     throw UsageError{"the PDF would replace the printer file " + printer_file};
-  struct stat info {};
-  if (stat(printer_file.c_str(), &info) != 0) {
+  if (!platform::file_status(printer_file)) {
     throw Failure{"there is no printer file " + printer_file +
                   ": print a report first, or name the printer file (zq pdf FILE)"};
   }
