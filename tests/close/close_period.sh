@@ -10,27 +10,16 @@
 # - a close stopped (SIGKILL through strace) before each of its steps,
 #   finished by the next start of zq or of ZQ-MENU.
 set -euo pipefail
-bin="$(realpath "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d /tmp/zq-close-XXXXXX)"
-holder=""
-cleanup() {
-  [ -n "$holder" ] && kill "$holder" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-[ -n "${KEEP:-}" ] && trap - EXIT
+. "$(dirname "$0")/../books_lib.sh" close "$1"
 # The run parameters of the transaction-entry cases of ZQ-MENU.
-"$here/../e2e/lay_out_books.sh" "$here/../e2e/cases/menu/check_worked_example" "$work/entry-books"
+case_run_parameters menu/check_worked_example "$work/entry.def"
 fail() { echo "FAIL: $*"; exit 1; }
 export ZQ_TODAY=850205
-unset ZQ_BOOKS_LOCK ZQ_SCREEN
-for d in {A..Z}; do unset "ZQ_DRIVE_$d"; done
 
 menu() {  # $1 directory, $2 keys (printf format); the screen log in $1/SCREEN.LOG
   local status=0
   # The run parameters name the books (F10 of the last session emptied them).
-  cp "$work/entry-books/ZQ-.DEF" "$1/"
+  cp "$work/entry.def" "$1/ZQ-.DEF"
   (cd "$1" && printf "$2" | ZQ_SCREEN=SCREEN.LOG ZQ_PRINTER=PRINTER.TXT "$bin/ZQ-MENU" >/dev/null 2>&1) || status=$?
   echo "$status"
 }
@@ -49,9 +38,8 @@ reminder="* Rember to rename your old master, new master, and transaction files!
 
 # ---- A month of entries and its posting run ----
 books="$work/books"
-mkdir "$books"
-cp "$here/../e2e/books/acme/ACME.ACT" "$here/../e2e/books/acme/ACME.DEF" "$here/../e2e/books/acme/ACME.MRF" "$books/"
-cp "$work/entry-books/ZQ-.DEF" "$books/"
+acme_books "$books" ACME.ACT ACME.DEF ACME.MRF
+cp "$work/entry.def" "$books/ZQ-.DEF"
 check1='1\n1234\r0115\rOFFICE RENT\r450.00\rN510\rN'
 check2='1\n1235\r0120\rSTAPLES\r75.50\rN520\rN'
 # title, two checks, choice 5 with the report date, printer, continuous forms,
@@ -119,10 +107,10 @@ refused "no chart" "the chart file ACME.ACT is missing"
 
 # A program of the system running on the books: ZQ-MENU waiting for a key.
 fresh "$work/r"
-cp "$work/entry-books/ZQ-.DEF" "$work/r/"
+cp "$work/entry.def" "$work/r/ZQ-.DEF"
 mkfifo "$work/keys"
 (cd "$work/r" && ZQ_SCREEN="$work/holder.log" exec "$bin/ZQ-MENU" <"$work/keys" >/dev/null 2>&1) &
-holder=$!
+running=$!
 exec 3>"$work/keys"
 printf '\r' >&3  # the title; then the main menu waits, its balances written
 held=""
@@ -135,8 +123,8 @@ done
 refused "ZQ-MENU running" "a program of the system is running on the books ACME"
 printf 'D' >&3
 exec 3>&-
-wait "$holder" || true
-holder=""
+wait "$running" || true
+running=""
 
 # ---- The close ----
 zq "$books" close-period 0131

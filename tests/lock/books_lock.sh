@@ -6,24 +6,14 @@
 # across the exec and no printer command gets it); other books in the same
 # directory are not held up; after the first has ended the second starts.
 set -euo pipefail
-bin="$(realpath "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d /tmp/zq-lock-XXXXXX)"
-first=""
-cleanup() {
-  [ -n "$first" ] && kill "$first" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../books_lib.sh" lock "$1"
 fail() { echo "FAIL: $1"; [ -f "$work/run/first.log" ] && tail -n 26 "$work/run/first.log"; exit 1; }
 
-mkdir "$work/books" "$work/run" "$work/other"
-cp "$here/../e2e/books/acme/"* "$work/books/"
-"$here/../e2e/lay_out_books.sh" "$here/../e2e/cases/statements/balanced_printer_continuous" "$work/case-books"
-cp "$work/case-books/ZQ-.DEF" "$work/acme.def"
+mkdir "$work/run" "$work/other"
+acme_books "$work/books"
+case_run_parameters statements/balanced_printer_continuous "$work/acme.def"
 cp "$work/acme.def" "$work/run/ZQ-.DEF"
 export ZQ_DRIVE_B="$work/books" ZQ_TODAY=850115 ZQ_PRINTER="$work/run/PRINTER.TXT"
-unset ZQ_BOOKS_LOCK
 
 # Waits until the screen log of the first run shows the text.
 expect() {
@@ -52,10 +42,10 @@ if strace -f -qq -o /dev/null true 2>/dev/null; then
 fi
 mkfifo "$work/run/keys"
 (cd "$work/run" && ZQ_SCREEN=first.log exec "${tracer[@]}" "$bin/ZQ-MENU" <"$work/run/keys") &
-first=$!
+running=$!
 exec 3>"$work/run/keys"
 program_pid() {
-  if [ ${#tracer[@]} -gt 0 ]; then pgrep -P "$first" | head -n 1; else echo "$first"; fi
+  if [ ${#tracer[@]} -gt 0 ]; then pgrep -P "$running" | head -n 1; else echo "$running"; fi
 }
 printf '\r' >&3                     # the title
 expect "ENTER THE NUMBER OF THE TYPE OF TRANSACTION"
@@ -109,8 +99,8 @@ status=0
 # The statements on the printer, continuous forms, the note; ZQ-MENU again; F10.
 printf '\rY\r\r\rD' >&3
 exec 3>&-
-wait "$first" || fail "the first run ended with status $?"
-first=""
+wait "$running" || fail "the first run ended with status $?"
+running=""
 status=$(second '\rD')
 [ "$status" = 0 ] || fail "ZQ-MENU was refused after the other one had ended (status $status)"
 echo ok
