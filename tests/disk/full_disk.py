@@ -26,10 +26,9 @@ import resource
 import signal
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / 'kill'))
-import kill_test  # noqa: E402  (the scenarios and the versions of the files)
+import kill_test  # noqa: E402  (the scenarios, the versions of the files and their checks)
 
 PAGE = 4096
 
@@ -53,15 +52,9 @@ class Checker:
         self.failures = []
         # The run without a limit: the versions of every file, their sizes,
         # and how that run ends.
-        self.run.fresh_books()
-        old = self.run.state()
         versions_dir = self.work / f'versions-{name}'
-        versions_dir.mkdir()
-        self.run.run(0, versions=versions_dir, printer=PRINTER)
-        self.status = self.run.status
-        self.run.next_start()
-        self.final = self.run.state()
-        self.versions = kill_test.versions_of(old, versions_dir)
+        self.versions, self.final, self.status, _ = kill_test.reference_run(
+            self.run, versions_dir, printer=PRINTER)
         self.sizes = sorted({p.stat().st_size for p in versions_dir.iterdir()})
         self.runs = 0
 
@@ -87,17 +80,19 @@ class Checker:
                 self.failures.append(f'{where} a write failed and the program ended with status {status}')
             if 'NO SPACE ON DISK' not in frame:
                 self.failures.append(f'{where} a write failed and the screen does not say NO SPACE ON DISK')
-        for f in sorted(set(self.versions) | set(state)):
+        names = set(self.versions) | set(state)
+        self.failures += kill_test.temporaries_left(where, names)
+        generation = {}
+        for f in sorted(names):
+            history = self.versions.get(f, [None])
             if kill_test.TEMPORARY.fullmatch(f):
-                self.failures.append(f'{where} the temporary file {f} is left')
-            elif state.get(f) not in self.versions.get(f, [None]):
-                data = state.get(f)
-                self.failures.append(f'{where} {f} is none of the complete versions the program gives it'
-                                     f' ({"missing" if data is None else f"{len(data)} bytes"})')
-        together = [self.versions.get(f, [None]).index(state.get(f)) if state.get(f) in self.versions.get(f, [None])
-                    else -1 for f in self.s.get('together', [])]
-        if len(set(together)) > 1:
-            self.failures.append(f'{where} {" and ".join(self.s["together"])} are not of one version')
+                continue
+            if state.get(f) in history:
+                generation[f] = history.index(state.get(f))
+            else:
+                generation[f] = -1
+                self.failures.append(kill_test.none_of_the_versions(where, f, state.get(f)))
+        self.failures += kill_test.apart(where, self.s, generation)
 
 
 # Limits besides those just below the size of each version of a file: the
@@ -146,9 +141,8 @@ def main():
             sys.exit(77)
         env = dict(os.environ, ZQ_IN_NAMESPACE='1')
         os.execvpe('unshare', ['unshare', '-m', sys.executable, *sys.argv], env)
-    tmp = '/dev/shm' if os.access('/dev/shm', os.W_OK) else None
     failures = []
-    with tempfile.TemporaryDirectory(prefix='zq-full-', dir=tmp) as work:
+    with kill_test.scratch_directory('zq-full-') as work:
         kill_test.make_programs(work, bin_dir)
         books = None
         if mode == 'small':
@@ -170,11 +164,7 @@ def main():
         finally:
             if books:
                 subprocess.run(['umount', str(books)], stderr=subprocess.DEVNULL)
-    for f in failures[:60]:
-        print('FAIL', f)
-    if len(failures) > 60:
-        print(f'... and {len(failures) - 60} more')
-    sys.exit(1 if failures else 0)
+    kill_test.report(failures)
 
 
 if __name__ == '__main__':

@@ -54,16 +54,21 @@ def share(cases):
                 os.rmdir(top)
 
 
-def lay_out(case, folder):
-    """Copies the books the case starts from into the folder, as the runner
-    does: the shared sets in order, then the case's own before/."""
-    os.makedirs(folder, exist_ok=True)
+def starting_files(case):
+    """{name: path} of the books the case starts from, as the runner lays
+    them out: the shared sets in order, then the case's own before/."""
     files = shared_files(case)
     before = os.path.join(case, "before")
     for top, _, names in os.walk(before):
         for name in names:
             path = os.path.join(top, name)
             files[os.path.relpath(path, before)] = path
-    for name, path in files.items():
+    return files
+
+
+def lay_out(case, folder):
+    """Copies the books the case starts from into the folder."""
+    os.makedirs(folder, exist_ok=True)
+    for name, path in starting_files(case).items():
         os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
         shutil.copy(path, os.path.join(folder, name))

@@ -34,6 +34,8 @@ import sys
 import tempfile
 
 E2E = pathlib.Path(__file__).resolve().parent.parent / 'e2e'
+sys.path.insert(0, str(E2E))
+import case_books as e2e_books  # noqa: E402  (the books a case starts from)
 POSTED = 'cases/posting/post_two_entries'
 LEDGER = 'cases/ledger_sort/year_ledger_printer'
 SETUP = 'cases/setup/new_chart_replaces_stored'
@@ -53,21 +55,10 @@ def e2e_keys(case):
     return text.encode()
 
 
-def case_books(case, names=None):
-    """The starting books of an end-to-end case: the shared sets its `books`
-    file names, in order, then its own before/ over them; only `names` when
-    given.  A list of paths relative to tests/e2e."""
-    files = {}
-    sets = E2E / case / 'books'
-    if sets.exists():
-        for line in sets.read_text().split():
-            for p in sorted((E2E / 'books' / line).iterdir()):
-                files[p.name] = p.relative_to(E2E)
-    before = E2E / case / 'before'
-    if before.exists():
-        for p in sorted(before.iterdir()):
-            files[p.name] = p.relative_to(E2E)
-    return [str(files[n]) for n in (names or sorted(files))]
+def case_books(case, names):
+    """The named files of the books an end-to-end case starts from."""
+    files = e2e_books.starting_files(str(E2E / case))
+    return [files[n] for n in names]
 
 
 POSTED_BOOKS = case_books(POSTED, ['ACME.ACT', 'ACME.MRF', 'ACME.DEF', 'ACME.TRF']) + [f'{POSTED}/after/ACME.CUR']
@@ -219,23 +210,66 @@ def unforced_renames(calls, books):
     return failures
 
 
+def reference_run(run, versions_dir, log=None, printer=None):
+    """The run that is neither killed nor short of room, on fresh books:
+    returns the versions of every file (versions_of), the books as the next
+    start finds them after it, the run's exit status and the number of its
+    file-system calls."""
+    run.fresh_books()
+    old = run.state()
+    shutil.rmtree(versions_dir, ignore_errors=True)
+    versions_dir.mkdir()
+    calls = run.run(0, versions=versions_dir, log=log, printer=printer)
+    status = run.status
+    run.next_start()
+    return versions_of(old, versions_dir), run.state(), status, calls
+
+
+def temporaries_left(where, names):
+    """A failure for each temporary file of the system among the names."""
+    return [f'{where} the temporary file {f} is left' for f in sorted(names) if TEMPORARY.fullmatch(f)]
+
+
+def apart(where, scenario, generation):
+    """A failure when the files that belong together (scenario's
+    'together') are not of one version; `generation` gives each file's
+    version number."""
+    together = [generation.get(f) for f in scenario.get('together', [])]
+    if len(set(together)) > 1:
+        return [f'{where} {" and ".join(scenario["together"])} are not of one version']
+    return []
+
+
+def none_of_the_versions(where, name, data):
+    return (f'{where} {name} is none of the complete versions the program gives it'
+            f' ({"missing" if data is None else f"{len(data)} bytes"})')
+
+
+def scratch_directory(prefix):
+    """A temporary directory, in memory where the machine has one: forcing
+    to the disk costs nothing there."""
+    tmp = '/dev/shm' if os.access('/dev/shm', os.W_OK) else None
+    return tempfile.TemporaryDirectory(prefix=prefix, dir=tmp)
+
+
+def report(failures):
+    """Prints the failures (the first 60) and ends the test by them."""
+    for f in failures[:60]:
+        print('FAIL', f)
+    if len(failures) > 60:
+        print(f'... and {len(failures) - 60} more')
+    sys.exit(1 if failures else 0)
+
+
 def check_scenario(name, bin_dir, preload, every, work):
     s = SCENARIOS[name]
     failures = []
     run = Run(work, bin_dir, preload, s)
-    run.fresh_books()
-    old = run.state()
-    versions_dir = pathlib.Path(work) / 'versions'
-    shutil.rmtree(versions_dir, ignore_errors=True)
-    versions_dir.mkdir()
     log = pathlib.Path(work) / 'calls.txt'
     log.unlink(missing_ok=True)
-    total = run.run(0, versions=versions_dir, log=log)
+    versions, final, _, total = reference_run(run, pathlib.Path(work) / 'versions', log=log)
     calls = {int(line.split(' ', 1)[0]): line for line in log.read_text().splitlines()}
     failures += unforced_renames(calls, run.books)
-    run.next_start()
-    final = run.state()
-    versions = versions_of(old, versions_dir)
     # The run that is not killed ends with every file at its last version.
     for f in set(versions) | set(final):
         if final.get(f) != versions.get(f, [None])[-1]:
@@ -251,10 +285,7 @@ def check_scenario(name, bin_dir, preload, every, work):
         run.run(at)
         run.next_start()
         where = f'[{name}, killed at call {calls.get(at, at)}]'
-        now = {p.name: p for p in run.books.iterdir()}
-        for f in now:
-            if TEMPORARY.fullmatch(f):
-                failures.append(f'{where} the temporary file {f} is left')
+        failures += temporaries_left(where, [p.name for p in run.books.iterdir()])
         state = run.state()
         generation = {}
         for f in sorted(set(versions) | set(state)):
@@ -270,11 +301,8 @@ def check_scenario(name, bin_dir, preload, every, work):
             elif data in history:
                 failures.append(f'{where} {f} went back to an older version after a newer one was in place')
             else:
-                failures.append(f'{where} {f} is none of the complete versions the program gives it'
-                                f' ({"missing" if data is None else f"{len(data)} bytes"})')
-        together = [generation.get(f) for f in s.get('together', [])]
-        if len(set(together)) > 1:
-            failures.append(f'{where} {" and ".join(s["together"])} are not of one version')
+                failures.append(none_of_the_versions(where, f, data))
+        failures += apart(where, s, generation)
     print(f'{name}: {total} calls, killed at {kills} of them, {len(failures)} failures')
     return failures
 
@@ -288,17 +316,12 @@ def main():
         every = int(args[1])
         args = args[2:]
     names = args or list(SCENARIOS)
-    tmp = '/dev/shm' if os.access('/dev/shm', os.W_OK) else None  # forcing to the disk costs nothing there
     failures = []
-    with tempfile.TemporaryDirectory(prefix='zq-kill-', dir=tmp) as work:
+    with scratch_directory('zq-kill-') as work:
         make_programs(work, bin_dir)
         for name in names:
             failures += check_scenario(name, bin_dir, preload, every, work)
-    for f in failures[:60]:
-        print('FAIL', f)
-    if len(failures) > 60:
-        print(f'... and {len(failures) - 60} more')
-    sys.exit(1 if failures else 0)
+    report(failures)
 
 
 if __name__ == '__main__':
