@@ -18,13 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "cases", "posting"))
 import books as b  # noqa: E402
-
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL: " + text)
+from zq_runs import expect_zq, fail, finish, zq  # noqa: E402
 
 
 ASSETS = ["100 CCHECKING ACCOUNT", "110 CSAVINGS", "150 FEQUIPMENT", "150AFACCUM DEPR EQUIPMENT"]
@@ -61,12 +55,6 @@ def sound_books(folder):
     # The master file is older than the transaction file, as before a posting run.
     past = time.time() - 3600
     os.utime(os.path.join(folder, "ACME.MRF"), (past, past))
-
-
-def zq(bin_dir, folder, *arguments, env=None):
-    done = subprocess.run([os.path.join(bin_dir, "zq")] + list(arguments), cwd=folder, capture_output=True,
-                          env=dict(os.environ, **(env or {})))
-    return done.returncode, done.stdout.decode("latin-1"), done.stderr.decode("latin-1")
 
 
 # ---- Damages: each a change of the sound books and what must be said ----
@@ -348,30 +336,23 @@ def usage_cases(bin_dir, work):
         (["export", "--", "--master"], 1, "", "--master is missing"),
     ]
     for arguments, status, out_text, err_text in table:
-        code, out, err = zq(bin_dir, folder, *arguments)
-        if code != status or out_text not in out or err_text not in err or (status == 2 and out):
-            fail("zq %s: status %d (not %d), out %r, err %r" % (" ".join(arguments), code, status, out[:200], err[:300]))
-        else:
+        if expect_zq("zq " + " ".join(arguments), bin_dir, folder, arguments, status, out_text=out_text,
+                     err_texts=err_text):
             print("checked: zq %s" % " ".join(arguments))
     # A drive letter as the programs take it.
     elsewhere = os.path.join(work, "elsewhere")
     os.makedirs(elsewhere)
-    code, out, err = zq(bin_dir, elsewhere, "check", "--books", "b:acme", env={"ZQ_DRIVE_B": folder})
-    if code != 0 or not out.startswith("zq check: books B:ACME: 7 entries"):
-        fail("zq check --books b:acme with ZQ_DRIVE_B: %d %r %r" % (code, out, err))
+    expect_zq("zq check --books b:acme with ZQ_DRIVE_B", bin_dir, elsewhere, ["check", "--books", "b:acme"], 0,
+              out_start="zq check: books B:ACME: 7 entries", env={"ZQ_DRIVE_B": folder})
     # No books named: no ZQ-.DEF, or one emptied by F10.
-    code, out, err = zq(bin_dir, elsewhere, "check")
-    if code != 2 or "no books named" not in err:
-        fail("zq check without books: %d %r" % (code, err))
+    expect_zq("zq check without books", bin_dir, elsewhere, ["check"], 2, err_texts="no books named")
     b.write(elsewhere, "ZQ-.DEF", b.run_parameters("", "", "", 0))
-    code, out, err = zq(bin_dir, elsewhere, "export")
-    if code != 2 or "names no accounting file" not in err:
-        fail("zq export with an emptied ZQ-.DEF: %d %r" % (code, err))
+    expect_zq("zq export with an emptied ZQ-.DEF", bin_dir, elsewhere, ["export"], 2,
+              err_texts="names no accounting file")
     # A run-parameter file that cannot be read names no books.
     put(elsewhere, "ZQ-.DEF", b.blocks(b'"",ACME\r\n'))
-    code, out, err = zq(bin_dir, elsewhere, "check")
-    if code != 1 or "ZQ-.DEF cannot be read" not in err or "--books" not in err:
-        fail("zq check with a damaged ZQ-.DEF: %d %r" % (code, err))
+    expect_zq("zq check with a damaged ZQ-.DEF", bin_dir, elsewhere, ["check"], 1,
+              err_texts=("ZQ-.DEF cannot be read", "--books"))
     # Output that cannot be written is a failure, not a success.
     if os.path.exists("/dev/full"):
         for arguments in (["export"], ["check"], ["--help"]):
@@ -384,12 +365,9 @@ def usage_cases(bin_dir, work):
     stale = os.path.join(work, "stale")
     sound_books(stale)
     master_newer(stale)
-    code, out, err = zq(bin_dir, stale, "export")
-    if code != 0 or "older than the master file" not in err:
-        fail("zq export of a transaction file older than the master file: %d %r" % (code, err))
-    code, out, err = zq(bin_dir, folder, "export")
-    if code != 0 or err:
-        fail("zq export of sound books: %d %r" % (code, err))
+    expect_zq("zq export of a transaction file older than the master file", bin_dir, stale, ["export"], 0,
+              err_texts="older than the master file")
+    expect_zq("zq export of sound books", bin_dir, folder, ["export"], 0, quiet=True)
     if listing(folder) != before:
         fail("zq changed the books: %r -> %r" % (before, listing(folder)))
 
@@ -403,8 +381,7 @@ def main():
         usage_cases(bin_dir, work)
     finally:
         shutil.rmtree(work)
-    if failures:
-        sys.exit("%d failures" % len(failures))
+    finish()
 
 
 if __name__ == "__main__":

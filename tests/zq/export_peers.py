@@ -18,7 +18,6 @@ import io
 import os
 import random
 import shutil
-import subprocess
 import sys
 import tempfile
 from decimal import Decimal
@@ -30,20 +29,9 @@ sys.path.insert(0, POSTING_CASES)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import books as b  # noqa: E402
 import case_books as e2e_books  # noqa: E402
+from zq_runs import expect_zq, fail, finish, run, zq  # noqa: E402
 
 FORMATS = ("ledger", "beancount", "csv")
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL: " + text)
-
-
-def run(command, cwd, stdin=None, env=None):
-    done = subprocess.run(command, cwd=cwd, input=stdin, capture_output=True,
-                          env=dict(os.environ, **(env or {})))
-    return done.returncode, done.stdout.decode("latin-1"), done.stderr.decode("latin-1")
 
 
 # ---- The books' own files, read here ----
@@ -277,8 +265,7 @@ def export_and_compare(bin_dir, books, name, label, arguments, expected_master):
     chart = read_chart(os.path.join(books, name + ".ACT"))
     expected = read_master(expected_master, chart)
     for fmt in FORMATS:
-        code, out, err = run([os.path.join(bin_dir, "zq"), "export", "--format", fmt, "--books", name] +
-                             arguments, books)
+        code, out, err = zq(bin_dir, books, "export", "--format", fmt, "--books", name, *arguments)
         if code != 0:
             fail("%s: zq export --format %s ended with %d: %s" % (label, fmt, code, err))
             continue
@@ -288,7 +275,7 @@ def export_and_compare(bin_dir, books, name, label, arguments, expected_master):
             f.write(out)
         if fmt == "csv":
             names = [n for n in declared_accounts(
-                run([os.path.join(bin_dir, "zq"), "export", "--books", name] + arguments, books)[1],
+                zq(bin_dir, books, "export", "--books", name, *arguments)[1],
                 "ledger")]
             totals, months = csv_report(out)
             compare(label, fmt, names, chart, expected, totals, months)
@@ -331,11 +318,8 @@ def own_books(bin_dir, work):
         except RuntimeError:
             # Books the posting run refuses (a short master file, ...): zq
             # export refuses them too, naming the file.
-            code, out, err = run([os.path.join(bin_dir, "zq"), "export", "--books", "ACME"], books)
-            if code != 1 or "ACME" not in err:
-                fail("%s: the posting run refuses these books, zq export ended with %d: %r" %
-                     (case, code, err))
-            else:
+            if expect_zq("%s: the posting run refuses these books, zq export" % case, bin_dir, books,
+                         ["export", "--books", "ACME"], 1, err_texts="ACME"):
                 print("checked: %s (refused by both)" % case)
             continue
         master = read_records(os.path.join(books, "ACME.MRF"))
@@ -345,10 +329,8 @@ def own_books(bin_dir, work):
                 len(master) != len(codes) + 12 * (len(chart[3]) + len(chart[4])):
             # A master file of another chart, which the posting run realigns:
             # zq export does not guess, it says what to do.
-            code, out, err = run([os.path.join(bin_dir, "zq"), "export", "--books", "ACME"], books)
-            if code != 1 or "ACME.MRF" not in err or "zq check" not in err:
-                fail("%s: master file of another chart, zq export ended with %d: %r" % (case, code, err))
-            else:
+            if expect_zq("%s: master file of another chart, zq export" % case, bin_dir, books,
+                         ["export", "--books", "ACME"], 1, err_texts=("ACME.MRF", "zq check")):
                 print("checked: %s (master file of another chart refused)" % case)
             continue
         export_and_compare(bin_dir, books, "ACME", "case " + case, [], nmf)
@@ -483,8 +465,7 @@ def main():
             print("work files kept in " + work)
         else:
             shutil.rmtree(work)
-    if failures:
-        sys.exit("%d failures" % len(failures))
+    finish()
 
 
 if __name__ == "__main__":
