@@ -87,6 +87,11 @@ void ask_transaction_files() {
 
 void gather_transactions() {
   create_work_file(1);
+  for (auto& records : work_records) {
+    records.clear();
+    records.reserve(work_file_capacity);
+  }
+  records_kept = true;
   for (int i = 1; i <= transaction_file_count; ++i) {
     if (find_transaction_file(transaction_files[i])) read_transaction_file(transaction_files[i]);
   }

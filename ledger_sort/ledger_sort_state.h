@@ -13,7 +13,10 @@
 #pragma once
 
 #include <array>
+#include <compare>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/entries.h"
@@ -29,6 +32,17 @@ inline constexpr int last_work_file = 3;
 // ended.  The merge does not compare it: a record may hold any byte, even
 // above "z", and an ended run is marked in `head_ended` instead.
 inline const std::string high_value(sort_record_length, 'z');
+// A sort record held in memory: its text padded with blanks to the full
+// length, held as three numbers of eight bytes each, the first byte the
+// highest (the last number ends in two zero bytes), so that records compare
+// as their bytes do as unsigned codes: the system's order for texts of one
+// length.
+struct SortRecord {
+  std::array<std::uint64_t, 3> words{};
+  static SortRecord of(std::string_view text);  // the text padded or cut to the length
+  void copy_text(char* to) const;               // the 22 characters of the text
+  auto operator<=>(const SortRecord&) const = default;
+};
 
 // File numbers.  The chart, the run parameters and the company definition
 // use file 1 before any other file is open; work file k is file k.
@@ -39,11 +53,19 @@ inline constexpr int master_file_no = 5;
 // ---- The state, reset to these start values by reset_ledger_sort_state() ----
 struct LedgerSortState {
   // ---- Sort records and work files ----
-  std::string step_marker;              // "AT 162" ...: the step under way
+  const char* step_marker = "";         // "AT 162" ...: the step under way
   int records_in_file = 0;              // written to the current work file
   int records_before = 0;               // written to the finished work files
   int work_file_no = 1;                 // the work file being filled, 1..3
   std::vector<std::string> sort_table;  // one work file in memory, 1..1500
+  // The records of each work file as the gathering wrote them and as the
+  // sort phase leaves them (what a read of the file gives back), kept so
+  // that the sort and the merge need not read the files again.  Only while
+  // `records_kept`: a run that starts from work files already on disk
+  // reads them.
+  std::array<std::vector<SortRecord>, 4> work_records;
+  bool records_kept = false;
+  std::array<std::size_t, 4> next_kept{};  // the merge's next record of each
 
   // ---- The merge ----
   std::array<std::string, 4> merge_heads;  // next unread record of work files 1..3
@@ -72,6 +94,9 @@ inline auto& records_in_file = ledger_sort_state.records_in_file;
 inline auto& records_before = ledger_sort_state.records_before;
 inline auto& work_file_no = ledger_sort_state.work_file_no;
 inline auto& sort_table = ledger_sort_state.sort_table;
+inline auto& work_records = ledger_sort_state.work_records;
+inline auto& records_kept = ledger_sort_state.records_kept;
+inline auto& next_kept = ledger_sort_state.next_kept;
 inline auto& merge_heads = ledger_sort_state.merge_heads;
 inline auto& head_ended = ledger_sort_state.head_ended;
 inline auto& exhausted_inputs = ledger_sort_state.exhausted_inputs;
@@ -96,7 +121,7 @@ void sort_work_files();
 void ask_transaction_files();
 void gather_transactions();
 void split_entries(const std::string& line);
-void write_sort_record(std::string record);
+void write_sort_record(std::string_view record);
 void next_work_file();
 
 // ---- The merge (merge.cc) ----

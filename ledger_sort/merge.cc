@@ -20,10 +20,22 @@ std::string record;
 
 void read_head(int number) {
   step_marker = read_markers[number];
-  try {
-    read_items(number, {&record});
-  } catch (const EndOfData&) {
-    record.clear();
+  if (records_kept) {
+    const std::vector<SortRecord>& kept = work_records[number];
+    if (next_kept[number] < kept.size()) {
+      // Straight into the head: a kept record is never the end marker.
+      merge_heads[number].resize(sort_record_length);
+      kept[next_kept[number]++].copy_text(merge_heads[number].data());
+      head_ended[number] = false;
+      return;
+    }
+    record.clear();  // the end marker
+  } else {
+    try {
+      read_items(number, {&record});
+    } catch (const EndOfData&) {
+      record.clear();
+    }
   }
   if (record.empty()) {
     merge_heads[number] = high_value;
@@ -47,6 +59,8 @@ bool head_less(int a, int b) {
 void open_merge() {
   for (int number = 1; number <= work_file_no; ++number) {
     step_marker = open_markers[number];
+    next_kept[number] = 0;
+    if (records_kept) continue;  // the sorted records are at hand
     open_work_file(number);
     on_end_of_file(number);
   }

@@ -2,6 +2,11 @@
 // file in use, the last one first, is read into the sort table, sorted and
 // written back in ascending order followed by its end marker, the empty
 // string.  Only one work file is in memory at a time.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "common/fatal.h"
 #include "common/print.h"
 #include "common/record_file.h"
@@ -45,7 +50,50 @@ void rewrite_work_file(int number, int n) {
   file_close(number);
 }
 
+// The same for the records kept in memory: sorted there and written back.
+void sort_kept_records(int number) {
+  step_marker = "AT 2140";
+  std::vector<SortRecord>& records = work_records[number];
+  // Every kept record has the sort record length, and texts of one length
+  // are in the system's order when their bytes, as unsigned codes, are.
+  std::sort(records.begin(), records.end());
+  step_marker = "AT 5400";
+  file_create_work(work_file_name(number), 0, number);
+  std::string text(sort_record_length, ' ');
+  for (const SortRecord& record : records) {
+    record.copy_text(text.data());
+    write_record(number, {text});
+  }
+  write_record(number, {""});
+  file_close(number);
+}
+
 }  // namespace
+
+SortRecord SortRecord::of(std::string_view text) {
+  std::array<char, 24> bytes;
+  bytes.fill(' ');
+  text.copy(bytes.data(), sort_record_length);
+  bytes[22] = bytes[23] = 0;
+  SortRecord record;
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + 8 * k, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    record.words[k] = word;
+  }
+  return record;
+}
+
+void SortRecord::copy_text(char* to) const {
+  std::array<char, 24> bytes;
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::uint64_t word = words[k];
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    std::memcpy(bytes.data() + 8 * k, &word, sizeof word);
+  }
+  std::memcpy(to, bytes.data(), sort_record_length);
+}
 
 std::string work_file_name(int number) { return "SORT" + std::to_string(number) + ".$$$"; }
 
@@ -68,6 +116,10 @@ void sort_work_files() {
   step_marker = "AT 2000";
   file_close(work_file_no);
   for (int number = work_file_no; number >= 1; --number) {
+    if (records_kept) {
+      sort_kept_records(number);
+      continue;
+    }
     int n = load_sort_table(number);
     sort_table_records(n);
     rewrite_work_file(number, n);

@@ -27,29 +27,36 @@ int position_of(char c, std::string_view text, int start) {
 // The entry length of the record header (positions 6-8), to the nearest
 // whole number; a huge value stands for "the rest of the line".
 int entry_length(std::string_view line) {
-  Decimal value = parse_number(mid_view(line, 6, 3));
-  if (value > Decimal(30000)) return 30000;
-  if (value < Decimal(-30000)) return 0;
+  const std::string_view field = mid_view(line, 6, 3);
+  // Three digits, as a record header holds them, are their own value.
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (field.size() == 3 && digit(field[0]) && digit(field[1]) && digit(field[2]))
+    return (field[0] - '0') * 100 + (field[1] - '0') * 10 + (field[2] - '0');
+  static const Decimal highest(30000), lowest(-30000);
+  Decimal value = parse_number(field);
+  if (value > highest) return 30000;
+  if (value < lowest) return 0;
   return value.to_integer();
 }
 
 // The sort records of one entry that is not deleted, in the order the entry
-// gives them; false when the entry lacks the "*" of its memorandum and
-// amount fields or would give a record longer than 22 characters.
+// gives them (the first `count` of `records`); false when the entry lacks the "*" of its memorandum
+// and amount fields or would give a record longer than 22 characters.
 bool sort_records_of(std::string_view entry, std::string_view date_key,
-                     std::vector<std::string>& records) {
-  records.clear();
+                     std::vector<std::string>& records, std::size_t& count) {
+  count = 0;
   int first = position_of('*', entry, 16);
   int second = first ? position_of('*', entry, first + 1) : 0;
   int third = second ? position_of('*', entry, second + 1) : 0;
   if (third == 0) return false;
   const std::string_view amount = mid_view(entry, second + 1, third - second - 1);
 
-  auto add = [&records](std::string_view account, std::string_view date, std::string_view sign,
-                        std::string_view rest) {
-    std::string& record = records.emplace_back();
-    record.reserve(account.size() + date.size() + sign.size() + rest.size());
-    record += account;
+  // The texts of earlier entries serve again, with the room they have.
+  auto add = [&records, &count](std::string_view account, std::string_view date,
+                                std::string_view sign, std::string_view rest) {
+    if (count == records.size()) records.emplace_back();
+    std::string& record = records[count++];
+    record.assign(account);
     record += date;
     record += sign;
     record += rest;
@@ -67,7 +74,8 @@ bool sort_records_of(std::string_view entry, std::string_view date_key,
     add(mid_view(field, 1, 4), date_key, "", mid_view(field, 6, 32767));
     star = next;
   }
-  for (const std::string& record : records) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string& record = records[k];
     if (static_cast<int>(record.size()) > sort_record_length) return false;
     // An amount beyond the range of numbers stops the program here, where
     // the file and line that hold it are known, not in the middle of the
@@ -80,6 +88,14 @@ bool sort_records_of(std::string_view entry, std::string_view date_key,
 // An entry that cannot be split ends its line; the entries before it stay.
 void report_bad_entry(std::string_view line) {
   print_line("BAD ENTRY " + std::string(mid_view(line, 1, 8)) + " - REST OF LINE SKIPPED");
+}
+
+// True when a record written to a work file reads back as the same text: it
+// holds no double quote, CR, LF or code 26.
+bool reads_back_as_written(std::string_view record) {
+  for (char c : record)
+    if (c == '"' || c == '\r' || c == '\n' || c == '\x1a') return false;
+  return true;
 }
 
 // The sort records of the entry being split, kept so that their room
@@ -109,11 +125,12 @@ void split_entries(const std::string& text) {
       for (std::string_view part :
            {mid_view(line, 15, 2), mid_view(line, 9, 2), mid_view(line, 12, 2)})
         for (char c : part) date_key[date_length++] = c;
-      if (!sort_records_of(entry, std::string_view(date_key, date_length), entry_records)) {
+      std::size_t count = 0;
+      if (!sort_records_of(entry, std::string_view(date_key, date_length), entry_records, count)) {
         report_bad_entry(line);
         return;
       }
-      for (std::string& record : entry_records) write_sort_record(std::move(record));
+      for (std::size_t k = 0; k < count; ++k) write_sort_record(entry_records[k]);
     }
     step_marker = "AT 500";
     bool another = static_cast<int>(line.size()) >= length + 6 &&
@@ -123,10 +140,19 @@ void split_entries(const std::string& text) {
   }
 }
 
-void write_sort_record(std::string record) {
+void write_sort_record(std::string_view record) {
   step_marker = "AT 600";
-  record.resize(sort_record_length, ' ');
-  write_record(work_file_no, {record});
+  std::string padded(record.substr(0, sort_record_length));
+  padded.resize(sort_record_length, ' ');
+  if (records_kept) {
+    // A record that holds a byte the record syntax does not give back (a
+    // double quote, CR, LF or code 26) is read from the files instead.
+    if (reads_back_as_written(padded))
+      work_records[work_file_no].push_back(SortRecord::of(padded));
+    else
+      records_kept = false;
+  }
+  write_record(work_file_no, {std::move(padded)});
   ++records_in_file;
   if (records_in_file == work_file_capacity) next_work_file();
 }
