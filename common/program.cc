@@ -3,6 +3,8 @@
 
 #include <exception>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "common/books_lock.h"
 #include "common/fatal.h"
@@ -17,7 +19,10 @@ void start_program(const std::string& program_name, FieldInputMode mode, void (*
   // temporary files, which the next start removes: here those of the
   // run-parameter file and the ledger sort's work files in the current
   // directory; those of the books when their lock is taken.
-  for (const char* name : {"ZQ-", "SORT1", "SORT2", "SORT3"}) tidy_books(name);
+  std::vector<std::string> paths;
+  for (const char* name : {"ZQ-", "SORT1", "SORT2", "SORT3"})
+    if (auto path = platform::file_path(name)) paths.push_back(*path);
+  platform::tidy_books(paths);
   field_input_mode = mode;
   start_books_lock();
 }

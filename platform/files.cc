@@ -132,15 +132,18 @@ bool finish_replacement(const std::string& directory, const std::string& list_pa
   return true;
 }
 
-// Removes the temporary files of the books left in `directory` by a
-// program that was stopped while writing.
-void remove_temporaries(const std::string& directory, const std::string& books) {
+// Removes the temporary files of the books (one or more sets, by name) left
+// in `directory` by a program that was stopped while writing.
+void remove_temporaries(const std::string& directory, const std::vector<std::string>& books) {
+  if (books.empty()) return;
   DIR* dir = ::opendir(directory.c_str());
   if (!dir) return;
   std::vector<std::string> left;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (is_temporary_of(name, books) && is_regular(directory + "/" + name)) left.push_back(name);
+    bool temporary = false;
+    for (const std::string& one : books) temporary = temporary || is_temporary_of(name, one);
+    if (temporary && is_regular(directory + "/" + name)) left.push_back(name);
   }
   ::closedir(dir);
   for (const std::string& name : left) std::remove((directory + "/" + name).c_str());
@@ -272,7 +275,24 @@ void tidy_books(const std::string& books_path) {
   const std::string books = name_of(books_path);
   if (books.empty()) return;
   if (finish_replacement(directory, directory + "/" + books + "." + list_extension))
-    remove_temporaries(directory, books);
+    remove_temporaries(directory, {books});
+}
+
+void tidy_books(const std::vector<std::string>& books_paths) {
+  if (books_paths.empty()) return;
+  const std::string directory = directory_of(books_paths.front());
+  std::vector<std::string> finished;
+  for (const std::string& path : books_paths) {
+    if (directory_of(path) != directory) {
+      tidy_books(path);
+      continue;
+    }
+    const std::string books = name_of(path);
+    if (books.empty()) continue;
+    if (finish_replacement(directory, directory + "/" + books + "." + list_extension))
+      finished.push_back(books);
+  }
+  remove_temporaries(directory, finished);
 }
 
 }  // namespace platform

@@ -108,6 +108,9 @@ void remove_work_file(const std::string& path);
 // then removes the temporary files that a stopped program left behind
 // (ACME.xxx.$ZQ; no other file is touched).
 void tidy_books(const std::string& books_path);
+// The same for several sets of books, most often of one directory, whose
+// temporary files are then found with one look at it.
+void tidy_books(const std::vector<std::string>& books_paths);
 
 // ---- Names of files and their status (paths as given by file_path) ----
 // True when the name is taken in its directory, by a file of any kind (also

@@ -173,3 +173,29 @@ TEST(DiskFiles, AFileSizeLimitIsAFailedWriteNotADeath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Several sets of books of one directory tidied with one look at it: each
+// as tidy_books would tidy it alone, and nothing of other books touched.
+TEST(DiskFiles, SeveralBooksOfOneDirectoryAreTidiedAsEachAlone) {
+  TemporaryBooks books;
+  write_file(books.dir / "SORT2.$$$", "old work file");
+  write_file(books.dir / "SORT2.$$$.$ZQ", "new work file");
+  write_file(books.dir / "SORT2.$ZJ", "ZQ FILES REPLACED AS ONE\nSORT2.$$$\nEND\n");
+  for (const char* name :
+       {"ZQ-.DEF.$ZQ", "SORT1.$$$.$ZQ", "SORT3.X.$ZQ", "ACME.TRF.$ZQ", "SORT10.$$$.$ZQ", "ZQ-.DEF"})
+    write_file(books.dir / name, "x");
+  std::vector<std::string> paths;
+  for (const char* name : {"ZQ-", "SORT1", "SORT2", "SORT3"})
+    paths.push_back(*platform::file_path(name));
+  platform::tidy_books(paths);
+  EXPECT_EQ(read_file(books.dir / "SORT2.$$$"), "new work file");
+  for (const char* gone :
+       {"SORT2.$$$.$ZQ", "SORT2.$ZJ", "ZQ-.DEF.$ZQ", "SORT1.$$$.$ZQ", "SORT3.X.$ZQ"})
+    EXPECT_FALSE(fs::exists(books.dir / gone)) << gone;
+  for (const char* kept : {"ACME.TRF.$ZQ", "SORT10.$$$.$ZQ", "ZQ-.DEF"})
+    EXPECT_TRUE(fs::exists(books.dir / kept)) << kept;
+}
+
+}  // namespace
