@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,46 +86,106 @@ bool is_temporary_of(const std::string& name, const std::string& books) {
   return true;
 }
 
-// The names of a replacement list, or nothing when it is not complete.
-std::vector<std::string> listed_names(const std::string& list_path, bool& complete) {
-  std::vector<std::string> names;
+// A number that stands for the bytes of a new file in the replacement
+// list: the next start renames a temporary file into place only when it
+// holds those very bytes.  (Not a defence against anyone forging files:
+// it tells a temporary file of the replacement from one that a later,
+// unfinished write left under the same name.)
+std::uint64_t content_number(const std::string& bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ULL ^ bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    h = (h ^ word) * 0x100000001b3ULL;
+    h ^= h >> 29;
+  }
+  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ULL;
+  return h;
+}
+
+// One file of a replacement list: its name and, in the lists this version
+// writes, the size and the content number of its new bytes.  (A list of an
+// earlier version names the files only.)
+struct ListedFile {
+  std::string name;
+  bool described = false;
+  std::size_t size = 0;
+  std::uint64_t number = 0;
+};
+
+std::string list_line(const std::string& name, const std::string& bytes) {
+  char described[48];
+  std::snprintf(described, sizeof described, "\t%zu\t%016llx", bytes.size(),
+                static_cast<unsigned long long>(content_number(bytes)));
+  return name + described + "\n";
+}
+
+// The files of a replacement list, or nothing when it is not complete.
+std::vector<ListedFile> listed_files(const std::string& list_path, bool& complete) {
+  std::vector<ListedFile> files;
   complete = false;
   std::string text;
-  if (!read_file(list_path, text)) return names;
+  if (!read_file(list_path, text)) return files;
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) return names;  // the last line unfinished
+    if (end == std::string::npos) return files;  // the last line unfinished
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  if (lines.size() < 2 || lines.front() != list_header || lines.back() != list_end) return names;
+  if (lines.size() < 2 || lines.front() != list_header || lines.back() != list_end) return files;
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    const std::string& name = lines[i];
+    ListedFile file;
+    const std::string& line = lines[i];
+    const std::size_t tab = line.find('\t');
+    file.name = line.substr(0, tab);
+    if (tab != std::string::npos) {
+      unsigned long long size = 0, number = 0;
+      char rest = 0;
+      if (std::sscanf(line.c_str() + tab, "\t%llu\t%llx%c", &size, &number, &rest) != 2) return {};
+      file.described = true;
+      file.size = static_cast<std::size_t>(size);
+      file.number = number;
+    }
+    const std::string& name = file.name;
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
       return {};
-    names.push_back(name);
+    files.push_back(file);
   }
   complete = true;
-  return names;
+  return files;
+}
+
+// True when the temporary file holds the new bytes the list describes.
+bool holds_listed_bytes(const std::string& temporary, const ListedFile& file) {
+  if (!file.described) return true;
+  std::string bytes;
+  return read_file(temporary, bytes) && bytes.size() == file.size &&
+         content_number(bytes) == file.number;
 }
 
 // Finishes the replacement that the list at `list_path` names: every listed
 // file whose complete new data still wait beside it is put in its place.
 // Then the list goes.  A list that is not complete was never in force: the
-// files stand as they were, and the list goes too.  False when the list
-// must stay (a rename failed); the temporary files it names then stay too.
+// files stand as they were, and the list goes too.  A list that was in
+// force and whose renames were all done, but whose removal did not reach
+// the disk before a stop, names temporary files that are gone, or that a
+// later write left unfinished and that do not hold the listed bytes: none
+// of those is put in place.  False when the list must stay (a rename
+// failed); the temporary files it names then stay too.
 bool finish_replacement(const std::string& directory, const std::string& list_path) {
   if (!is_regular(list_path)) return true;
   bool complete = false;
-  const std::vector<std::string> names = listed_names(list_path, complete);
+  const std::vector<ListedFile> files = listed_files(list_path, complete);
   if (complete) {
     bool ok = true;
-    for (const std::string& name : names) {
-      const std::string path = directory + "/" + name;
+    for (const ListedFile& file : files) {
+      const std::string path = directory + "/" + file.name;
       const std::string temporary = temporary_path(path);
-      if (is_regular(temporary)) ok = rename_file(temporary, path) && ok;
+      if (is_regular(temporary) && holds_listed_bytes(temporary, file))
+        ok = rename_file(temporary, path) && ok;
     }
     if (!force_directory(directory) || !ok) return false;  // tried again at the next start
   }
@@ -219,6 +281,12 @@ bool write_work_file(const std::string& path, const std::string& bytes) {
   return ::close(fd) == 0 && ok;
 }
 
+std::string replacement_list(const std::vector<FileData>& files) {
+  std::string list = std::string(list_header) + "\n";
+  for (const FileData& f : files) list += list_line(name_of(f.path), f.bytes);
+  return list + list_end + "\n";
+}
+
 bool replace_files(const std::vector<FileData>& files) {
   if (files.empty()) return true;
   if (files.size() == 1) return replace_file(files[0].path, files[0].bytes);
@@ -240,15 +308,27 @@ bool replace_files(const std::vector<FileData>& files) {
   const std::size_t dot = books.rfind('.');
   if (dot == std::string::npos || dot == 0) return give_up("");
   books.resize(dot);
-  // 1. Every new file complete beside its old one, on the disk.
-  for (const FileData& f : files)
-    if (!write_and_force(temporary_path(f.path), f.bytes)) return give_up("");
+  // 1. Every new file complete beside its old one, on the disk: all of them
+  //    written first, then each forced, so that the disk takes them in one
+  //    go rather than one after the other.
+  std::vector<int> written;
+  bool all_written = true;
+  for (const FileData& f : files) {
+    const int fd =
+        ::open(temporary_path(f.path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || !write_all(fd, f.bytes)) all_written = false;
+    if (fd >= 0) written.push_back(fd);
+    if (!all_written) break;
+  }
+  for (int fd : written) {
+    if (all_written && ::fsync(fd) != 0) all_written = false;
+    if (::close(fd) != 0) all_written = false;
+  }
+  if (!all_written) return give_up("");
   // 2. The list of the files, put in place by a rename: from here on the
   //    replacement is in force, and a program stopped now has it finished
   //    by the next start.
-  std::string list = std::string(list_header) + "\n";
-  for (const FileData& f : files) list += name_of(f.path) + "\n";
-  list += std::string(list_end) + "\n";
+  const std::string list = replacement_list(files);
   const std::string list_path = directory + "/" + books + "." + list_extension;
   const std::string list_temporary = temporary_path(list_path);
   if (!write_and_force(list_temporary, list) || !rename_file(list_temporary, list_path) ||
@@ -259,8 +339,11 @@ bool replace_files(const std::vector<FileData>& files) {
   for (const FileData& f : files) ok = rename_file(temporary_path(f.path), f.path) && ok;
   ok = force_directory(directory) && ok;
   if (!ok) return false;  // the list stays: the next start finishes the work
+  // The removal of the list is not forced to the disk: the renames are.  A
+  // list that comes back after a stop names temporary files that are gone,
+  // or that hold other bytes than it describes, and the next start only
+  // removes it (see finish_replacement).
   std::remove(list_path.c_str());
-  force_directory(directory);
   return true;
 }
 

@@ -97,6 +97,10 @@ struct FileData {
 // books, all the new ones.  False when the replacement failed before it was
 // in force (every old file as it was).
 bool replace_files(const std::vector<FileData>& files);
+// The replacement list that puts such a replacement in force: a header, a
+// line per file (its name, the size of its new bytes and a number standing
+// for them, tab-separated) and an end line.
+std::string replacement_list(const std::vector<FileData>& files);
 // Removes a file; false when there was none to remove.
 bool remove_file(const std::string& path);
 // Removes a program's work file, without forcing the directory: never for

@@ -199,3 +199,53 @@ TEST(DiskFiles, SeveralBooksOfOneDirectoryAreTidiedAsEachAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A replacement list stays on disk after its renames when its removal does
+// not reach the disk before a stop.  The next start then finds temporary
+// files that are gone, or that a later write left unfinished under the same
+// names: those hold other bytes than the list names and are not put in
+// place.  While the list is in force, the temporaries that hold the listed
+// bytes are.
+TEST(DiskFiles, AListPutsInPlaceOnlyTemporariesThatHoldItsBytes) {
+  TemporaryBooks books;
+  const std::string act = (books.dir / "ACME.ACT").string();
+  const std::string mrf = (books.dir / "ACME.MRF").string();
+  const std::string list = platform::replacement_list({{act, "new chart"}, {mrf, "new master"}});
+  ASSERT_EQ(list.rfind("ZQ FILES REPLACED AS ONE\nACME.ACT\t9\t", 0), 0U) << list;
+
+  write_file(books.dir / "ACME.ACT", "old chart");
+  write_file(books.dir / "ACME.MRF", "old master");
+  write_file(books.dir / "ACME.ACT.$ZQ", "new chart");
+  write_file(books.dir / "ACME.MRF.$ZQ", "new master");
+  write_file(books.dir / "ACME.$ZJ", list);
+  tidy_books("ACME");
+  EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.$ZJ"));
+
+  // The same list back after a stop, with a later write's temporary files:
+  // one of the master file cut short, one of the chart as long as the
+  // listed one but other bytes.  Neither is put in place; all go.
+  write_file(books.dir / "ACME.$ZJ", list);
+  write_file(books.dir / "ACME.MRF.$ZQ", "new mas");
+  write_file(books.dir / "ACME.ACT.$ZQ", "NEW CHART");
+  tidy_books("ACME");
+  EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
+  for (const auto& entry : fs::directory_iterator(books.dir)) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT")
+        << name << " left behind";
+  }
+
+  // A damaged description is a list that is not complete: nothing renamed.
+  write_file(books.dir / "ACME.MRF.$ZQ", "other master");
+  write_file(books.dir / "ACME.$ZJ", "ZQ FILES REPLACED AS ONE\nACME.MRF\t12\tzz\nEND\n");
+  tidy_books("ACME");
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.$ZJ"));
+}
+
+}  // namespace
