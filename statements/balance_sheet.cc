@@ -103,25 +103,18 @@ void print_liabilities() {
   print_total("Total Liabilities", total_liabilities);
 }
 
-// The year's twelve months of one revenue or expense account.
-Decimal year_amount(const MonthAmounts& amounts) {
-  Decimal sum = 0;
-  for (int month = 1; month <= 12; ++month) sum += amounts[month];
-  return sum;
-}
-
 // The year's result to date, as the profit-and-loss statement reports it:
 // the year totals of the revenue accounts less those of the expense
 // accounts, each left out when it counts as zero.
 Decimal result_to_date() {
   Decimal income = 0;
   for (int i = 1; i <= revenue_count; ++i) {
-    const Decimal year = year_amount(revenue_amounts[i]);
+    const Decimal& year = year_amount(4, i);
     if (!is_zero_amount(year)) income += year;
   }
   Decimal expenses = 0;
   for (int i = 1; i <= expense_count; ++i) {
-    const Decimal year = year_amount(expense_amounts[i]);
+    const Decimal& year = year_amount(5, i);
     if (!is_zero_amount(year)) expenses += year;
   }
   return income - expenses;

@@ -7,6 +7,7 @@
 // statement still shows the year's result.
 #include "statements/statements_state.h"
 
+#include "common/chart.h"
 #include "common/print.h"
 #include "common/report_frame.h"
 
@@ -20,12 +21,11 @@ std::string description(const std::string& entry) {
 
 // Prints every account of the class whose year total is not zero and
 // returns the sum of the printed totals.
-Decimal print_year_totals(const std::vector<std::string>& accounts,
-                          const std::vector<MonthAmounts>& amounts, int count) {
+Decimal print_year_totals(int account_class) {
+  const std::vector<std::string>& accounts = class_accounts(account_class);
   group_total = 0;
-  for (int i = 1; i <= count; ++i) {
-    year_total = 0;
-    for (int month = 1; month <= 12; ++month) year_total += amounts[i][month];
+  for (int i = 1; i <= class_count(account_class); ++i) {
+    year_total = year_amount(account_class, i);
     if (is_zero_amount(year_total)) continue;
     print_items({tab(5), description(accounts[i]), tab(40), amount_text(year_total)});
     next_line();
@@ -53,13 +53,13 @@ void print_income_and_expenses() {
   blank_line();
   print_items({tab(1), "Income"});
   next_line();
-  gross_income += print_year_totals(revenue_accounts, revenue_amounts, revenue_count);
+  gross_income += print_year_totals(4);
   print_amount_line(15, "Gross Income", group_total);
   blank_line();
   blank_line();
   print_items({tab(1), "Expenses"});
   next_line();
-  total_expenses += print_year_totals(expense_accounts, expense_amounts, expense_count);
+  total_expenses += print_year_totals(5);
   print_amount_line(15, "Total Expenses", group_total);
   blank_line();
   net_income = gross_income - total_expenses;

@@ -86,4 +86,18 @@ void read_statement_master() {
     read_month(5, month);
   }
   file_close(master_file_no);
+  for (int account_class = 4; account_class <= 5; ++account_class) {
+    const auto& amounts = class_amounts(account_class);
+    auto& years = account_class == 4 ? revenue_years : expense_years;
+    years.assign(static_cast<std::size_t>(class_count(account_class)) + 1, Decimal());
+    for (int i = 1; i <= class_count(account_class); ++i) {
+      Decimal sum = 0;
+      for (int month = 1; month <= 12; ++month) sum += amounts[i][month];
+      years[static_cast<std::size_t>(i)] = sum;
+    }
+  }
+}
+
+const Decimal& year_amount(int account_class, int i) {
+  return (account_class == 4 ? revenue_years : expense_years)[static_cast<std::size_t>(i)];
 }

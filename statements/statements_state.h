@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/library_state.h"
 
@@ -41,6 +42,10 @@ struct StatementsState {
 
   // ---- The master file (statement_master.cc) ----
   int master_record_number = 0;  // master records read so far
+  // The twelve months of each revenue and expense account added up, month 1
+  // first (1..count), once for both statements.
+  std::vector<Decimal> revenue_years;
+  std::vector<Decimal> expense_years;
 };
 inline StatementsState statements_state;
 // Puts this program's state and the library's back to their start values.
@@ -58,12 +63,16 @@ inline auto& total_expenses = statements_state.total_expenses;
 inline auto& net_income = statements_state.net_income;
 inline auto& retained_account = statements_state.retained_account;
 inline auto& master_record_number = statements_state.master_record_number;
+inline auto& revenue_years = statements_state.revenue_years;
+inline auto& expense_years = statements_state.expense_years;
 
 // ---- The master file (statement_master.cc) ----
 // Reads the master file into the amount tables, record by record in chart
 // order.  A record whose account code is not the chart's account at that
 // place ends the program with a message naming that account.
 void read_statement_master();
+// The year total of revenue (class 4) or expense (class 5) account `i`.
+const Decimal& year_amount(int account_class, int i);
 
 // ---- The statements (balance_sheet.cc, profit_and_loss.cc) ----
 void balance_sheet();
