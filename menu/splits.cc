@@ -55,6 +55,18 @@ int ask_count(const std::string& question, int highest) {
   }
 }
 
+// A Y or N answer to a question on row 16: true for Y.
+bool ask_yes_no(const std::string& question) {
+  while (true) {
+    field_max = 1;
+    locate(16, 0);
+    print_line(question);
+    read_field();
+    if (is_yes(field_text)) return true;
+    if (is_no(field_text)) return false;
+  }
+}
+
 // Account and amount of line k.
 void ask_split_line(int k) {
   prompt_mode = 2;
@@ -85,17 +97,10 @@ void review_splits() {
     sub_total = 0;
     clear_screen();
     for (int k = 1; k <= split_count; ++k) show_split_line(k);
-    while (true) {
-      field_max = 1;
-      locate(16, 0);
-      print_line("ANY CHANGES (Y/N)");
-      read_field();
-      if (is_no(field_text)) {
-        entry_amount = saved_amount;
-        keep_one_line_charge();
-        return;
-      }
-      if (is_yes(field_text)) break;
+    if (!ask_yes_no("ANY CHANGES (Y/N)")) {
+      entry_amount = saved_amount;
+      keep_one_line_charge();
+      return;
     }
     int w = 0;
     while (true) {
@@ -148,21 +153,12 @@ void existing_split() {
     print_line("SUB   " + number_text(sub_total));
     locate(split_count + 4, 0);
     print_line("TOTAL " + saved_amount);
-    while (true) {
-      field_max = 1;
-      locate(16, 0);
-      print_line("CHANGE THE # OF ACCTS? (Y/N) ");
-      read_field();
-      if (is_yes(field_text)) {
-        split_count = ask_count("HOW MANY? (10 MAX)            ", 10);
-        break;
-      }
-      if (is_no(field_text)) {
-        prompt_mode = 2;
-        review_splits();
-        return;
-      }
+    if (!ask_yes_no("CHANGE THE # OF ACCTS? (Y/N) ")) {
+      prompt_mode = 2;
+      review_splits();
+      return;
     }
+    split_count = ask_count("HOW MANY? (10 MAX)            ", 10);
   }
 }
 
