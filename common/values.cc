@@ -78,8 +78,8 @@ struct Parts {
 // the exponent range gives 0; too large raises "OV".
 Parts canonical(bool negative, std::uint64_t c, int exponent) {
   if (c == 0) return {};
-  int n = digit_count(c);
-  if (n > digits_kept) {
+  if (c >= small_powers_of_ten[digits_kept]) {
+    const int n = digit_count(c);
     const std::uint64_t divisor = small_powers_of_ten[std::size_t(n - digits_kept)];
     const std::uint64_t remainder = c % divisor;
     c /= divisor;
@@ -90,7 +90,12 @@ Parts canonical(bool negative, std::uint64_t c, int exponent) {
     c /= 10;
     ++exponent;
   }
-  const int scale = digit_count(c) + exponent;  // the e of 0.d1...d14 x 10^e
+  // c has 1 to 14 digits now, so the e of 0.d1...d14 x 10^e is within the
+  // range whenever the exponent is; only near either end is it counted.
+  if (exponent >= lowest_exponent - 1 && exponent <= highest_exponent - digits_kept) {
+    return {negative, c, exponent};
+  }
+  const int scale = digit_count(c) + exponent;
   if (scale > highest_exponent) raise_error("OV");
   if (scale < lowest_exponent) return {};
   return {negative, c, exponent};
@@ -105,14 +110,31 @@ Parts canonical(bool negative, Wide c, int exponent) {
                    exponent + n - digits_kept);
 }
 
+}  // namespace
+
+struct DecimalMaker {
+  static Decimal of(const Parts& p) {
+    Decimal d;
+    d.negative_ = p.negative;
+    d.mantissa_ = p.mantissa;
+    d.exponent_ = p.exponent;
+    return d;
+  }
+};
+
+namespace {
+
 Decimal make(bool negative, Wide c, int exponent) {
-  const Parts p = canonical(negative, c, exponent);
-  return Decimal::from_parts(p.negative, p.mantissa, p.exponent);
+  return DecimalMaker::of(canonical(negative, c, exponent));
 }
 
 Decimal make(bool negative, std::uint64_t c, int exponent) {
-  const Parts p = canonical(negative, c, exponent);
-  return Decimal::from_parts(p.negative, p.mantissa, p.exponent);
+  return DecimalMaker::of(canonical(negative, c, exponent));
+}
+
+// A value already in canonical form with the sign given.
+Decimal with_sign(bool negative, Decimal v) {
+  return v.is_zero() ? Decimal() : DecimalMaker::of({negative, v.mantissa(), v.exponent()});
 }
 
 // The mantissa widened to exactly 14 digits, with the exponent to match.
@@ -124,8 +146,8 @@ std::pair<Wide, int> full_width(Decimal v) {
 
 // Sum of two values whose signs are given separately.
 Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
-  if (a.is_zero()) return make(b_negative, b.mantissa(), b.exponent());
-  if (b.is_zero()) return make(a_negative, a.mantissa(), a.exponent());
+  if (a.is_zero()) return with_sign(b_negative, b);
+  if (b.is_zero()) return with_sign(a_negative, a);
   // The amounts of the books: exponents at most 5 apart, where the exact sum
   // at the smaller exponent stays below 2^64 (14 digits times 10^5, plus 14
   // digits).
@@ -172,6 +194,16 @@ Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
 
 int compare_magnitude(Decimal a, Decimal b) {
   if (a.is_zero() || b.is_zero()) return int(!a.is_zero()) - int(!b.is_zero());
+  // Exponents at most 5 apart: both exactly at the smaller one, in 64 bits.
+  const int shift = a.exponent() - b.exponent();
+  if (shift >= -5 && shift <= 5) {
+    const int exponent = std::min(a.exponent(), b.exponent());
+    const std::uint64_t wa =
+        a.mantissa() * small_powers_of_ten[std::size_t(a.exponent() - exponent)];
+    const std::uint64_t wb =
+        b.mantissa() * small_powers_of_ten[std::size_t(b.exponent() - exponent)];
+    return wa < wb ? -1 : (wa > wb ? 1 : 0);
+  }
   const int scale_a = digit_count(a.mantissa()) + a.exponent();
   const int scale_b = digit_count(b.mantissa()) + b.exponent();
   if (scale_a != scale_b) return scale_a < scale_b ? -1 : 1;
@@ -180,12 +212,32 @@ int compare_magnitude(Decimal a, Decimal b) {
   return ma < mb ? -1 : (ma > mb ? 1 : 0);
 }
 
+// "00" to "99", the two digits of each number below 100.
+constexpr auto digit_pairs = [] {
+  std::array<char, 200> p{};
+  for (int i = 0; i < 100; ++i) {
+    p[std::size_t(2 * i)] = char('0' + i / 10);
+    p[std::size_t(2 * i + 1)] = char('0' + i % 10);
+  }
+  return p;
+}();
+
 // Writes the digits of m before `end` and returns where they start.
 char* digits_before(char* end, std::uint64_t m) {
-  do {
-    *--end = char('0' + int(m % 10));
-    m /= 10;
-  } while (m != 0);
+  while (m >= 100) {
+    const std::size_t pair = 2 * std::size_t(m % 100);
+    m /= 100;
+    end -= 2;
+    end[0] = digit_pairs[pair];
+    end[1] = digit_pairs[pair + 1];
+  }
+  if (m >= 10) {
+    end -= 2;
+    end[0] = digit_pairs[2 * std::size_t(m)];
+    end[1] = digit_pairs[2 * std::size_t(m) + 1];
+  } else {
+    *--end = char('0' + int(m));
+  }
   return end;
 }
 
@@ -199,39 +251,54 @@ char* general_form(char* out, Decimal value, bool exponent_blank) {
   }
   std::uint64_t m = value.mantissa();
   int exponent = value.exponent();
-  const int n = digit_count(m);
+  int n = digit_count(m);
   if (n > digits_shown) {
     const std::uint64_t divisor = small_powers_of_ten[std::size_t(n - digits_shown)];
     const std::uint64_t remainder = m % divisor;
     m /= divisor;
     if (remainder * 2 >= divisor) ++m;
     exponent += n - digits_shown;
+    n = digit_count(m);  // 13 after a carry to 10^12
   }
   while (m % 10 == 0) {
     m /= 10;
     ++exponent;
+    --n;
+  }
+  const int scale = n + exponent;  // value = 0.d1...dn x 10^scale
+  // 0.01 <= value < 1E12 is 10^-2 <= 0.d1...dn x 10^scale < 10^12.
+  if (scale >= -1 && scale <= 12) {
+    // Fixed notation, written from the right.
+    if (exponent >= 0) {
+      char* const end = out + scale;
+      std::memset(out + n, '0', std::size_t(exponent));
+      digits_before(out + n, m);
+      return end;
+    }
+    if (scale > 0) {
+      // The -exponent decimals, the point, the integer digits.
+      char* const end = out + n + 1;
+      char* at = end;
+      for (int k = exponent; k < 0; ++k) {
+        *--at = char('0' + int(m % 10));
+        m /= 10;
+      }
+      *--at = '.';
+      digits_before(at, m);
+      return end;
+    }
+    // "0." and -scale zeros before the digits.
+    *out++ = '0';
+    *out++ = '.';
+    std::memset(out, '0', std::size_t(-scale));
+    out += -scale;
+    digits_before(out + n, m);
+    return out + n;
   }
   char buffer[20];
   const char* const end = buffer + sizeof buffer;
   const char* s = digits_before(buffer + sizeof buffer, m);
   const int len = int(end - s);
-  const int scale = len + exponent;  // value = 0.s x 10^scale
-  // 0.01 <= value < 1E12 is 10^-2 <= 0.s x 10^scale < 10^12.
-  if (scale >= -1 && scale <= 12) {
-    if (exponent >= 0) {
-      out = std::copy(s, end, out);
-      return std::fill_n(out, exponent, '0');
-    }
-    if (scale > 0) {
-      out = std::copy(s, s + scale, out);
-      *out++ = '.';
-      return std::copy(s + scale, end, out);
-    }
-    *out++ = '0';
-    *out++ = '.';
-    out = std::fill_n(out, -scale, '0');
-    return std::copy(s, end, out);
-  }
   *out++ = s[0];
   if (len > 1) {
     *out++ = '.';
@@ -263,12 +330,7 @@ Decimal::Decimal(int value) {
 }
 
 Decimal Decimal::from_parts(bool negative, std::uint64_t mantissa, int exponent) {
-  const Parts p = canonical(negative, mantissa, exponent);
-  Decimal d;
-  d.negative_ = p.negative;
-  d.mantissa_ = p.mantissa;
-  d.exponent_ = p.exponent;
-  return d;
+  return DecimalMaker::of(canonical(negative, mantissa, exponent));
 }
 
 Decimal operator+(Decimal a, Decimal b) {
@@ -297,7 +359,7 @@ Decimal operator/(Decimal a, Decimal b) {
   return make(a.is_negative() != b.is_negative(), quotient, ea - 20 - b.exponent_);
 }
 
-Decimal Decimal::operator-() const { return from_parts(!is_negative(), mantissa_, exponent_); }
+Decimal Decimal::operator-() const { return with_sign(!is_negative(), *this); }
 
 bool operator==(Decimal a, Decimal b) {
   return a.is_negative() == b.is_negative() && a.mantissa_ == b.mantissa_ &&
@@ -310,7 +372,7 @@ bool operator<(Decimal a, Decimal b) {
   return a.is_negative() ? c > 0 : c < 0;
 }
 
-Decimal Decimal::abs() const { return from_parts(false, mantissa_, exponent_); }
+Decimal Decimal::abs() const { return with_sign(false, *this); }
 
 int Decimal::to_integer() const {
   if (is_zero()) return 0;
@@ -358,7 +420,10 @@ std::size_t console_number_into(char* out, Decimal value) {
   return std::size_t(general_form(out + 1, value, true) - out);
 }
 
-Decimal parse_number(std::string_view text) {
+namespace {
+
+// Any text (the general way, digit by digit).
+Decimal parse_any_number(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -400,6 +465,38 @@ Decimal parse_number(std::string_view text) {
   if (mantissa == 0) return Decimal();
   exponent = std::clamp(exponent, -1000LL, 1000LL);  // far outside either end
   return make(negative, mantissa, int(exponent));
+}
+
+}  // namespace
+
+Decimal parse_number(std::string_view text) {
+  // The usual number: blanks, a sign, at most 14 digits with or without a
+  // point, and nothing after them that continues the number.  All its digits
+  // are then significant or leading zeros, and none is dropped.
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end && *at == ' ') ++at;
+  bool negative = false;
+  if (at < end && (*at == '+' || *at == '-')) {
+    negative = *at == '-';
+    ++at;
+  }
+  const char* const first = at;
+  std::uint64_t mantissa = 0;
+  while (at < end && unsigned(*at - '0') < 10) mantissa = mantissa * 10 + unsigned(*at++ - '0');
+  int digits = int(at - first);
+  int decimals = 0;
+  if (at < end && *at == '.') {
+    const char* const after_point = ++at;
+    while (at < end && unsigned(*at - '0') < 10) mantissa = mantissa * 10 + unsigned(*at++ - '0');
+    decimals = int(at - after_point);
+    digits += decimals;
+  }
+  if (digits > digits_kept || (at < end && (*at == 'E' || *at == 'e'))) {
+    return parse_any_number(text);
+  }
+  if (mantissa == 0) return Decimal();
+  return make(negative, mantissa, -decimals);
 }
 
 int find_pattern(std::string_view pattern, std::string_view text, int start) {
@@ -467,7 +564,10 @@ void sort_texts(std::vector<std::string>& table, std::size_t first, std::size_t 
             [](const std::string& a, const std::string& b) { return text_less(a, b); });
 }
 
-std::string format_picture(std::string_view picture, Decimal value) {
+namespace {
+
+// Any picture and value (the general way, through the rounded value).
+std::string any_picture(std::string_view picture, Decimal value) {
   const std::size_t point = picture.find('.');
   const std::string_view integer_picture = picture.substr(0, point);
   const std::string_view decimal_picture =
@@ -521,6 +621,101 @@ std::string format_picture(std::string_view picture, Decimal value) {
     for (const char* d = digits + integer_length; d < end; ++d) *at++ = *d;
   }
   return out;
+}
+
+}  // namespace
+
+// What a numeric picture asks for: `positions` characters before its point
+// (all of them when it has none), grouping by three when a "," is among
+// them, `places` decimals (the "#" after the point).
+struct PictureShape {
+  std::size_t positions = 0;
+  bool has_point = false;
+  bool grouped = false;
+  int places = 0;
+};
+
+constexpr PictureShape shape_of(std::string_view picture) {
+  PictureShape shape;
+  const std::size_t point = picture.find('.');
+  shape.has_point = point != std::string_view::npos;
+  shape.positions = shape.has_point ? point : picture.size();
+  shape.grouped = picture.substr(0, shape.positions).find(',') != std::string_view::npos;
+  if (shape.has_point) {
+    for (char c : picture.substr(point + 1)) shape.places += c == '#';
+  }
+  return shape;
+}
+
+// The system's own pictures, worked out once: they are known by where their
+// text lies, which no other text can share.
+PictureShape picture_shape(std::string_view picture) {
+  static constexpr std::string_view known[] = {menu_picture, report_picture, ledger_picture};
+  static constexpr PictureShape shapes[] = {shape_of(known[0]), shape_of(known[1]),
+                                            shape_of(known[2])};
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (picture.data() == known[k].data() && picture.size() == known[k].size()) return shapes[k];
+  }
+  return shape_of(picture);
+}
+
+std::string format_picture(std::string_view picture, Decimal value) {
+  const PictureShape shape = picture_shape(picture);
+  const std::size_t positions = shape.positions;
+  const bool grouped = shape.grouped;
+  const int places = shape.places;
+  const bool has_point = shape.has_point;
+  // The magnitude in units of the last decimal place, rounded halves away
+  // from zero, when it has at most 18 digits: its digits are the number.
+  const std::uint64_t m = value.mantissa();
+  const int shift = value.exponent() + places;  // m x 10^shift units
+  std::uint64_t units = 0;
+  if (places > 18) {
+    return any_picture(picture, value);
+  } else if (m == 0) {
+    units = 0;
+  } else if (shift >= 0) {
+    if (digit_count(m) + shift > 18) return any_picture(picture, value);
+    units = m * small_powers_of_ten[std::size_t(shift)];
+  } else if (shift >= -digits_kept) {
+    const std::uint64_t divisor = small_powers_of_ten[std::size_t(-shift)];
+    units = m / divisor;
+    if ((m % divisor) * 2 >= divisor) ++units;
+  }
+  // units = integer part x 10^places + decimals.
+  const int length = digit_count(units);
+  const int integer_length = length > places ? length - places : 0;
+  const int integer_digits = std::max(integer_length, 1);
+  const bool negative = value.is_negative();  // also when it rounds to zero
+  const int field_length =
+      integer_digits + (grouped ? (integer_digits - 1) / 3 : 0) + (negative ? 1 : 0);
+  if (field_length > int(positions)) return any_picture(picture, value);
+  const std::size_t size = positions + (has_point ? 1 + std::size_t(places) : 0);
+  char text[32];
+  if (size > sizeof text) return any_picture(picture, value);
+
+  // Written from the right: the decimals, the point, the integer digits
+  // (at least one) grouped by three, the sign; blanks in front.
+  std::memset(text, ' ', sizeof text);
+  char* at = text + size;
+  if (has_point) {
+    for (int k = 0; k < places; ++k) {
+      *--at = char('0' + int(units % 10));
+      units /= 10;
+    }
+    *--at = '.';
+  }
+  for (int in_group = 0;;) {
+    *--at = char('0' + int(units % 10));
+    units /= 10;
+    if (units == 0) break;
+    if (grouped && ++in_group == 3) {
+      *--at = ',';
+      in_group = 0;
+    }
+  }
+  if (negative) *--at = '-';
+  return std::string(text, size);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

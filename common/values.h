@@ -55,9 +55,12 @@ class Decimal {
   static Decimal from_parts(bool negative, std::uint64_t mantissa, int exponent);
 
  private:
-  bool negative_ = false;
+  friend struct DecimalMaker;  // builds results that are already in that form
+
+  // In this order a Decimal takes 16 bytes and travels in two registers.
   std::uint64_t mantissa_ = 0;
   int exponent_ = 0;
+  bool negative_ = false;
 };
 
 // General number form without blanks (record files, `number_text`):

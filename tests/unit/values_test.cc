@@ -134,6 +134,17 @@ TEST(DecimalArithmetic, ExponentRangeEndsInZeroOrOverflow) {
   EXPECT_EQ(error_of([&] { (void)(largest / num("0.1")); }), "OV");
   EXPECT_EQ(error_of([] { (void)num("1E63"); }), "OV");
   EXPECT_EQ(error_of([&] { (void)(largest + smallest); }), "");
+  // Near either end the digits decide: 1.1E-65 is 0.11 x 10^-64, still in
+  // range, where 1E-66 is not; 14 digits at 10^49 stay below 10^63, at 10^50
+  // they do not, and neither does 10^63 itself.
+  EXPECT_EQ(Decimal::from_parts(false, 11, -66), num("1.1E-65"));
+  EXPECT_FALSE(Decimal::from_parts(false, 11, -66).is_zero());
+  EXPECT_TRUE(Decimal::from_parts(false, 1, -66).is_zero());
+  EXPECT_EQ(Decimal::from_parts(false, 12345678901234, 49) + Decimal::from_parts(false, 1, 49),
+            Decimal::from_parts(false, 12345678901235, 49));
+  EXPECT_EQ(error_of([] { (void)Decimal::from_parts(false, 12345678901234, 50); }), "OV");
+  EXPECT_EQ(error_of([] { (void)Decimal::from_parts(true, 10000000000000, 50); }), "OV");
+  EXPECT_EQ(Decimal::from_parts(true, 1000000000000, 50), num("-1E62"));
 }
 
 TEST(DecimalArithmetic, DivisionByZeroRaisesD0) {
@@ -160,6 +171,11 @@ TEST(DecimalComparison, IsNumericallyExact) {
       {"-0", "0", 0},
       {"100", "1E2", 0},
       {"12345678901234", "12345678901233", 1},
+      {"12345678901234", "1234567890123.5", 1},
+      {"0.00001", "0.000011", -1},
+      {"99999.999999999", "100000", -1},
+      {"-100000", "-99999.999999999", -1},
+      {"1.00001", "1.000010", 0},
   };
   for (const auto& c : cases) {
     const Decimal a = num(c.a);
@@ -395,11 +411,23 @@ TEST(FormatPicture, RoundsGroupsAlignsAndOverflows) {
       {ledger_picture, "999999999.99", "999,999,999.99"},
       {ledger_picture, "1234567", "  1,234,567.00"},
       {ledger_picture, "1000000000", "% 1000000000"},
+      {report_picture, "999999.995", "  1,000,000.00"},
+      {report_picture, "-0.005", "         -0.01"},
+      {report_picture, "0.00499999999999", "          0.00"},
+      {report_picture, "1E-20", "          0.00"},
+      {report_picture, "1.2E5", "    120,000.00"},
+      {report_picture, "12345678901234", "% 1.23456789012E 13"},
       {"#####.##", "1234.5", " 1234.50"},
       {"###", "12.6", " 13"},
+      {"###,###", "1234", "  1,234"},
+      {"###,###", "1234567", "% 1234567"},
+      {"##.", "7", " 7."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_picture(c.picture, num(c.value)), c.text)
+        << c.value << " in \"" << c.picture << '"';
+    // The same picture in a text of its own gives the same.
+    EXPECT_EQ(format_picture(std::string(c.picture), num(c.value)), c.text)
         << c.value << " in \"" << c.picture << '"';
   }
 }
