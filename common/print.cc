@@ -3,6 +3,8 @@
 // share.
 #include "common/print.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -16,19 +18,20 @@ int column = 0;
 // What a print statement sends to the printer, gathered here and handed to
 // the printer in one piece when the statement is done (a report prints many
 // short items): the bytes from the start of `gathered` up to `gather_at`,
-// with room up to `gather_end`.  The store only grows.
-std::vector<char> gathered(1024);
+// with room up to `gather_end`.  The room is kept blank, so that blanks to a
+// column or zone need only be passed over.  The store only grows.
+std::vector<char> gathered(1024, ' ');
 char* gather_at = gathered.data();
 char* gather_end = gathered.data() + gathered.size();
 
 [[gnu::noinline]] void grow_gathered(std::size_t n) {
   const std::size_t used = std::size_t(gather_at - gathered.data());
-  gathered.resize(2 * (used + n));
+  gathered.resize(2 * (used + n), ' ');
   gather_at = gathered.data() + used;
   gather_end = gathered.data() + gathered.size();
 }
 
-// Room for `n` more bytes of the statement; returns where they go.
+// Room for `n` more bytes of the statement, blank; returns where they go.
 inline char* printer_room(std::size_t n) {
   if (std::size_t(gather_end - gather_at) < n) grow_gathered(n);
   char* at = gather_at;
@@ -36,16 +39,41 @@ inline char* printer_room(std::size_t n) {
   return at;
 }
 
+// Hands on what is gathered and blanks its room again.
 void flush_printer() {
-  if (gather_at == gathered.data()) return;
-  platform::printer_write(
-      std::string_view(gathered.data(), std::size_t(gather_at - gathered.data())));
+  const std::size_t used = std::size_t(gather_at - gathered.data());
+  if (used == 0) return;
+  platform::printer_write(std::string_view(gathered.data(), used));
+  std::memset(gathered.data(), ' ', used);
   gather_at = gathered.data();
+}
+
+// Copies n bytes; pieces of up to 16 (most print items) without a call.
+inline void copy_bytes(char* to, const char* from, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n < 4) {
+    if (n > 0) to[0] = from[0];
+    if (n > 1) to[1] = from[1];
+    if (n > 2) to[2] = from[2];
+  } else {
+    std::memcpy(to, from, n);
+  }
 }
 
 void emit(std::string_view text) {
   if (output == Device::printer) {
-    if (!text.empty()) std::memcpy(printer_room(text.size()), text.data(), text.size());
+    copy_bytes(printer_room(text.size()), text.data(), text.size());
     column += static_cast<int>(text.size());
     return;
   }
@@ -70,7 +98,7 @@ void blanks_to(int target) {
   if (target <= column) return;
   const std::size_t n = std::size_t(target - column);
   if (output == Device::printer) {
-    std::memset(printer_room(n), ' ', n);
+    printer_room(n);  // blank already
     column = target;
     return;
   }
@@ -135,6 +163,7 @@ void print_text(const std::string& text) { print_items({text, semicolon}); }
 void reset_print() {
   output = Device::console;
   column = 0;
+  std::fill(gathered.begin(), gathered.end(), ' ');
   gather_at = gathered.data();
 }
 

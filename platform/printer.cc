@@ -152,6 +152,11 @@ std::string new_printout_pdf(const std::string& directory) {
 }
 
 void printer_write(std::string_view bytes) {
+  if (printer && !printer_failed && bytes.size() < sizeof buffer - buffered) {
+    std::memcpy(buffer + buffered, bytes.data(), bytes.size());  // the usual case
+    buffered += bytes.size();
+    return;
+  }
   if (printer_failed) return;
   if (!printer) open_printer();
   if (!printer) {
