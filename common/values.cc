@@ -558,10 +558,53 @@ int text_compare(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+namespace {
+
+// A text of a table to sort, with its first 16 characters as two numbers
+// whose order is that of the characters' codes (zeros past the end): most
+// comparisons are then decided without looking at the text.
+struct SortItem {
+  std::uint64_t head = 0;
+  std::uint64_t next = 0;
+  std::size_t size = 0;
+  std::string* text = nullptr;
+};
+
+std::uint64_t big_endian_word(const char* p, std::size_t n) {
+  if (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(w) : w;
+  }
+  std::uint64_t w = 0;
+  for (std::size_t k = 0; k < 8; ++k) w = (w << 8) | (k < n ? std::uint8_t(p[k]) : 0u);
+  return w;
+}
+
+inline bool item_less(const SortItem& a, const SortItem& b) {
+  if (a.size != b.size) return a.size < b.size;
+  if (a.head != b.head) return a.head < b.head;
+  if (a.next != b.next) return a.next < b.next;
+  return a.size > 16 && std::memcmp(a.text->data() + 16, b.text->data() + 16, a.size - 16) < 0;
+}
+
+}  // namespace
+
 void sort_texts(std::vector<std::string>& table, std::size_t first, std::size_t last) {
   if (last <= first || last >= table.size()) return;
-  std::sort(table.begin() + std::ptrdiff_t(first), table.begin() + std::ptrdiff_t(last) + 1,
-            [](const std::string& a, const std::string& b) { return text_less(a, b); });
+  std::vector<SortItem> items(last - first + 1);
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    std::string& text = table[first + k];
+    const std::size_t n = text.size();
+    items[k] = {big_endian_word(text.data(), n),
+                n > 8 ? big_endian_word(text.data() + 8, n - 8) : 0, n, &text};
+  }
+  std::sort(items.begin(), items.end(),
+            [](const SortItem& a, const SortItem& b) { return item_less(a, b); });
+  std::vector<std::string> sorted;
+  sorted.reserve(items.size());
+  for (const SortItem& item : items) sorted.push_back(std::move(*item.text));
+  std::move(sorted.begin(), sorted.end(), table.begin() + std::ptrdiff_t(first));
 }
 
 namespace {

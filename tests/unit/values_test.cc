@@ -474,4 +474,32 @@ TEST(SortTexts, GivesTheShellSortsTableWithEqualKeysAndShorterFirst) {
   }
 }
 
+// Longer texts, alike up to the 7th, 8th, 9th, 16th, 17th or a later
+// character and differing there, in lengths about 8 and 16 characters: the
+// same table as the Shell sort gives.
+TEST(SortTexts, LongerTextsAlikeUpToAnyPosition) {
+  std::mt19937 random(1986);
+  for (int n : {2, 50, 3000}) {
+    std::vector<std::string> table(std::size_t(n) + 1);
+    table[0] = "unused";
+    const std::string base = "8501150123412345678901";
+    for (int i = 1; i <= n; ++i) {
+      const std::size_t length = std::size_t(
+          std::vector<int>{0, 1, 7, 8, 9, 15, 16, 17, 21, 22}[std::size_t(random() % 10)]);
+      std::string text = base.substr(0, length);
+      if (length > 0 && random() % 3 != 0) {
+        const std::size_t at = std::size_t(random() % length);
+        const char changes[] = {'0', '\x7f', '\x80', '\xff', '9'};
+        text[at] = changes[random() % 5];
+      }
+      table[std::size_t(i)] = text;
+    }
+    std::vector<std::string> expected = table;
+    shell_sort(expected, n);
+    sort_texts(table, 1, std::size_t(n));
+    EXPECT_EQ(table, expected) << n << " texts";
+    EXPECT_EQ(table[0], "unused");
+  }
+}
+
 }  // namespace
