@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "common/fatal.h"
@@ -76,16 +77,28 @@ struct Parts {
 // The exact value (-1)^negative * c * 10^exponent rounded to 14 significant
 // digits, halves away from zero, with trailing zeros dropped.  Too small for
 // the exponent range gives 0; too large raises "OV".
-Parts canonical(bool negative, std::uint64_t c, int exponent) {
+// c rounded to 14 digits (it has more), halves away from zero, with the
+// exponent to match.
+[[gnu::noinline]] std::pair<std::uint64_t, int> kept_digits(std::uint64_t c, int exponent) {
+  const int n = digit_count(c);
+  const std::uint64_t divisor = small_powers_of_ten[std::size_t(n - digits_kept)];
+  const std::uint64_t remainder = c % divisor;
+  c /= divisor;
+  if (remainder >= divisor - remainder) ++c;  // remainder * 2 >= divisor, without overflow
+  return {c, exponent + n - digits_kept};
+}
+
+// The exponent range for c of 1 to 14 digits without trailing zeros.
+[[gnu::noinline]] Parts in_range(bool negative, std::uint64_t c, int exponent) {
+  const int scale = digit_count(c) + exponent;
+  if (scale > highest_exponent) raise_error("OV");
+  if (scale < lowest_exponent) return {};
+  return {negative, c, exponent};
+}
+
+inline Parts canonical(bool negative, std::uint64_t c, int exponent) {
   if (c == 0) return {};
-  if (c >= small_powers_of_ten[digits_kept]) {
-    const int n = digit_count(c);
-    const std::uint64_t divisor = small_powers_of_ten[std::size_t(n - digits_kept)];
-    const std::uint64_t remainder = c % divisor;
-    c /= divisor;
-    if (remainder >= divisor - remainder) ++c;  // remainder * 2 >= divisor, without overflow
-    exponent += n - digits_kept;
-  }
+  if (c >= small_powers_of_ten[digits_kept]) std::tie(c, exponent) = kept_digits(c, exponent);
   while (c % 10 == 0) {
     c /= 10;
     ++exponent;
@@ -95,10 +108,7 @@ Parts canonical(bool negative, std::uint64_t c, int exponent) {
   if (exponent >= lowest_exponent - 1 && exponent <= highest_exponent - digits_kept) {
     return {negative, c, exponent};
   }
-  const int scale = digit_count(c) + exponent;
-  if (scale > highest_exponent) raise_error("OV");
-  if (scale < lowest_exponent) return {};
-  return {negative, c, exponent};
+  return in_range(negative, c, exponent);
 }
 
 Parts canonical(bool negative, Wide c, int exponent) {
@@ -221,6 +231,14 @@ constexpr auto digit_pairs = [] {
   }
   return p;
 }();
+
+// Writes the two digits of d (below 100) before `end`; returns where they start.
+char* two_digits_before(char* end, unsigned d) {
+  end -= 2;
+  end[0] = digit_pairs[2 * d];
+  end[1] = digit_pairs[2 * d + 1];
+  return end;
+}
 
 // Writes the digits of m before `end` and returns where they start.
 char* digits_before(char* end, std::uint64_t m) {
@@ -742,21 +760,26 @@ std::string format_picture(std::string_view picture, Decimal value) {
   std::memset(text, ' ', sizeof text);
   char* at = text + size;
   if (has_point) {
-    for (int k = 0; k < places; ++k) {
+    int k = places;
+    for (; k >= 2; k -= 2) {
+      at = two_digits_before(at, unsigned(units % 100));
+      units /= 100;
+    }
+    if (k == 1) {
       *--at = char('0' + int(units % 10));
       units /= 10;
     }
     *--at = '.';
   }
-  for (int in_group = 0;;) {
-    *--at = char('0' + int(units % 10));
-    units /= 10;
-    if (units == 0) break;
-    if (grouped && ++in_group == 3) {
+  if (grouped) {
+    for (; units >= 1000; units /= 1000) {
+      const unsigned group = unsigned(units % 1000);
+      at = two_digits_before(at, group % 100);
+      *--at = char('0' + int(group / 100));
       *--at = ',';
-      in_group = 0;
     }
   }
+  at = digits_before(at, units);
   if (negative) *--at = '-';
   return std::string(text, size);
 }
