@@ -58,6 +58,8 @@ void fail() {
 std::string printer_pdf;  // the PDF to make at close, when ZQ_PRINTER names one
 std::string printer_text;
 
+void hand_on_at_exit();
+
 void open_printer() {
   const char* target = std::getenv("ZQ_PRINTER");
   std::string where = target && *target ? target : "PRINTER.TXT";
@@ -75,6 +77,13 @@ void open_printer() {
   // The printer's own buffer below gathers the report into large blocks;
   // the stream hands each block straight on.
   if (printer) std::setvbuf(printer, nullptr, _IONBF, 0);
+  // A program that ends without closing the printer still hands on what is
+  // gathered, as the C library does with its streams.
+  static bool handed_on_at_exit = false;
+  if (!handed_on_at_exit) {
+    std::atexit(hand_on_at_exit);
+    handed_on_at_exit = true;
+  }
 }
 
 // A report is many short writes: they are gathered here and handed on in
@@ -88,6 +97,10 @@ bool hand_on() {
   const std::size_t n = buffered;
   buffered = 0;
   return n == 0 || std::fwrite(buffer, 1, n, printer) == n;
+}
+
+void hand_on_at_exit() {
+  if (printer && !printer_failed) hand_on();
 }
 
 // Makes the PDF from the whole printer file.  The drawing is the work of

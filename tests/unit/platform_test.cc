@@ -204,6 +204,20 @@ TEST(Printer, WritesOfEverySizeArriveWholeAndInOrder) {
   }
 }
 
+// A program that ends without closing the printer: what it printed still
+// reaches the printer.
+TEST(Printer, WhatIsGatheredReachesThePrinterWhenTheProgramEnds) {
+  TemporaryBooks books;
+  platform::printer_close();
+  EXPECT_EXIT(
+      {
+        platform::printer_write("LAST LINE\r\n");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_file(books.dir / "PRINTER.OUT"), "LAST LINE\r\n");
+}
+
 // A printer command that ends with a failure, or that stops reading: no
 // death by SIGPIPE, the message once on row 0, the rest dropped; the next
 // program's start has a sound printer again.
