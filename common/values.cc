@@ -341,10 +341,17 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 }  // namespace
 
 Decimal::Decimal(int value) {
-  const bool negative = value < 0;
-  const std::uint64_t magnitude =
-      negative ? std::uint64_t(-(std::int64_t(value))) : std::uint64_t(value);
-  *this = from_parts(negative, magnitude, 0);
+  if (value == 0) return;
+  // At most 10 digits: only the trailing zeros go.
+  std::uint64_t m = value < 0 ? std::uint64_t(-(std::int64_t(value))) : std::uint64_t(value);
+  int exponent = 0;
+  while (m % 10 == 0) {
+    m /= 10;
+    ++exponent;
+  }
+  negative_ = value < 0;
+  mantissa_ = m;
+  exponent_ = exponent;
 }
 
 Decimal Decimal::from_parts(bool negative, std::uint64_t mantissa, int exponent) {
