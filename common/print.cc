@@ -3,11 +3,9 @@
 // share.
 #include "common/print.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -15,38 +13,6 @@ namespace {
 
 Device output = Device::console;
 int column = 0;
-// What a print statement sends to the printer, gathered here and handed to
-// the printer in one piece when the statement is done (a report prints many
-// short items): the bytes from the start of `gathered` up to `gather_at`,
-// with room up to `gather_end`.  The room is kept blank, so that blanks to a
-// column or zone need only be passed over.  The store only grows.
-std::vector<char> gathered(1024, ' ');
-char* gather_at = gathered.data();
-char* gather_end = gathered.data() + gathered.size();
-
-[[gnu::noinline]] void grow_gathered(std::size_t n) {
-  const std::size_t used = std::size_t(gather_at - gathered.data());
-  gathered.resize(2 * (used + n), ' ');
-  gather_at = gathered.data() + used;
-  gather_end = gathered.data() + gathered.size();
-}
-
-// Room for `n` more bytes of the statement, blank; returns where they go.
-inline char* printer_room(std::size_t n) {
-  if (std::size_t(gather_end - gather_at) < n) grow_gathered(n);
-  char* at = gather_at;
-  gather_at += n;
-  return at;
-}
-
-// Hands on what is gathered and blanks its room again.
-void flush_printer() {
-  const std::size_t used = std::size_t(gather_at - gathered.data());
-  if (used == 0) return;
-  platform::printer_write(std::string_view(gathered.data(), used));
-  std::memset(gathered.data(), ' ', used);
-  gather_at = gathered.data();
-}
 
 // Copies n bytes; pieces of up to 16 (most print items) without a call.
 inline void copy_bytes(char* to, const char* from, std::size_t n) {
@@ -71,89 +37,156 @@ inline void copy_bytes(char* to, const char* from, std::size_t n) {
   }
 }
 
-void emit(std::string_view text) {
-  if (output == Device::printer) {
-    copy_bytes(printer_room(text.size()), text.data(), text.size());
-    column += static_cast<int>(text.size());
+// Writes n blanks, 16 at a time.
+inline void write_blanks(char* to, std::size_t n) {
+  static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (n <= 16) {
+    copy_bytes(to, blanks, n);
     return;
   }
-  for (char c : text) {
-    platform::console_put(c);
-    if (c != 7) ++column;  // the bell takes no place on the line
-  }
+  for (std::size_t k = 0; k + 16 < n; k += 16) std::memcpy(to + k, blanks, 16);
+  std::memcpy(to + n - 16, blanks, 16);
 }
 
-void line_end() {
-  if (output == Device::printer) {
-    char* at = printer_room(2);
+// Where a statement for the printer is built: in the printer's own room,
+// from `start` to `at`, with room up to `end`; given to the printer in one
+// piece when the statement is done (a report prints many short items).
+struct PrinterLine {
+  char* start;
+  char* at;
+  char* end;
+};
+
+constexpr std::size_t usual_room = 512;
+
+PrinterLine printer_line() {
+  char* start = platform::printer_room(usual_room);
+  return {start, start, start + usual_room};
+}
+
+// The same line with room for `n` more bytes.
+[[gnu::noinline]] PrinterLine with_room(PrinterLine line, std::size_t n) {
+  const std::size_t used = std::size_t(line.at - line.start);
+  const std::size_t room = used + n + usual_room;
+  char* start = platform::printer_room(room);
+  return {start, start + used, start + room};
+}
+
+// A statement's output on the printer.  The line's pointers are the
+// statement's own (kept out of memory that its bytes could reach).
+struct OnPrinter {
+  PrinterLine line = printer_line();
+  char* room(std::size_t n) {
+    if (std::size_t(line.end - line.at) < n) line = with_room(line, n);
+    char* at = line.at;
+    line.at += n;
+    return at;
+  }
+  // Returns the columns that the text takes.
+  int put(std::string_view text) {
+    copy_bytes(room(text.size()), text.data(), text.size());
+    return static_cast<int>(text.size());
+  }
+  void blanks(std::size_t n) { write_blanks(room(n), n); }
+  void end_line() {
+    char* at = room(2);
     at[0] = '\r';
     at[1] = '\n';
-  } else {
-    platform::console_line_end();
   }
-  column = 0;
+  void done() { platform::printer_take(std::size_t(line.at - line.start)); }
+};
+
+// A statement's output on the console, character by character.
+struct OnConsole {
+  int put(std::string_view text) {
+    int columns = 0;
+    for (char c : text) {
+      platform::console_put(c);
+      if (c != 7) ++columns;  // the bell takes no place on the line
+    }
+    return columns;
+  }
+  void blanks(std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) platform::console_put(' ');
+  }
+  void end_line() { platform::console_line_end(); }
+  void done() {}
+};
+
+// The statement's column is its own while it runs (`col`), the shared
+// `column` again when it is done.
+template <typename Out>
+void line_end(Out& out, int& col) {
+  out.end_line();
+  col = 0;
 }
 
-void blanks_to(int target) {
-  if (target <= column) return;
-  const std::size_t n = std::size_t(target - column);
-  if (output == Device::printer) {
-    printer_room(n);  // blank already
-    column = target;
-    return;
-  }
-  for (std::size_t k = 0; k < n; ++k) platform::console_put(' ');
-  column = target;
-}
-
-// A number item: the console form, and a blank after it unless it ends the
-// statement.
-void emit_number(Decimal number, bool blank_after) {
-  char text[48];
-  std::size_t length = console_number_into(text, number);
-  if (blank_after) text[length++] = ' ';
-  emit(std::string_view(text, length));
+template <typename Out>
+void blanks_to(Out& out, int& col, int target) {
+  if (target <= col) return;
+  out.blanks(std::size_t(target - col));
+  col = target;
 }
 
 // Separator ",": blanks up to the next zone start (19, 39, 59, 79); nothing
 // when the line stands exactly at one; past the last zone a new line.
-void next_zone() {
+template <typename Out>
+void next_zone(Out& out, int& col) {
   for (int zone : {19, 39, 59, 79}) {
-    if (column == zone) return;
-    if (column < zone) {
-      blanks_to(zone);
+    if (col == zone) return;
+    if (col < zone) {
+      blanks_to(out, col, zone);
       return;
     }
   }
-  line_end();
+  line_end(out, col);
 }
 
-void tab_to(int n) {
-  int target = n - 1;
-  if (column > target) line_end();
-  blanks_to(target);
+template <typename Out>
+void tab_to(Out& out, int& col, int n) {
+  const int target = n - 1;
+  if (col > target) line_end(out, col);
+  blanks_to(out, col, target);
 }
 
-}  // namespace
-
-void print_items(std::initializer_list<PrintPart> parts) {
+template <typename Out>
+void print_on(Out& out, std::initializer_list<PrintPart> parts) {
+  int col = column;
   bool ends_line = true;
   const PrintPart* last = parts.size() ? parts.end() - 1 : nullptr;
   for (const PrintPart& part : parts) {
     ends_line = true;
     if (auto* text = std::get_if<std::string_view>(&part.value)) {
-      emit(*text);
+      col += out.put(*text);
     } else if (auto* number = std::get_if<Decimal>(&part.value)) {
-      emit_number(*number, &part != last);
+      // The console form, and a blank after it unless it ends the statement.
+      char form[48];
+      std::size_t length = console_number_into(form, *number);
+      if (&part != last) form[length++] = ' ';
+      col += out.put(std::string_view(form, length));
     } else if (auto* t = std::get_if<Tab>(&part.value)) {
-      tab_to(t->column);
+      tab_to(out, col, t->column);
     } else if (auto* s = std::get_if<Separator>(&part.value)) {
-      if (s->mark == ',') next_zone();
+      if (s->mark == ',') next_zone(out, col);
       ends_line = false;
     }
   }
-  if (ends_line) line_end();
-  flush_printer();
+  if (ends_line) line_end(out, col);
+  out.done();
+  column = col;
+}
+
+}  // namespace
+
+void print_items(std::initializer_list<PrintPart> parts) {
+  if (output == Device::printer) {
+    OnPrinter out;
+    print_on(out, parts);
+  } else {
+    OnConsole out;
+    print_on(out, parts);
+  }
 }
 
 void print_line(const std::string& text) { print_items({text}); }
@@ -163,14 +196,20 @@ void print_text(const std::string& text) { print_items({text, semicolon}); }
 void reset_print() {
   output = Device::console;
   column = 0;
-  std::fill(gathered.begin(), gathered.end(), ' ');
-  gather_at = gathered.data();
 }
 
 void set_output(Device device) {
   if (device == output) return;
-  if (column > 0) line_end();
-  flush_printer();
+  if (column > 0) {
+    if (output == Device::printer) {
+      OnPrinter out;
+      out.end_line();
+      out.done();
+    } else {
+      platform::console_line_end();
+    }
+    column = 0;
+  }
   output = device;
 }
 

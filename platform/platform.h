@@ -158,6 +158,13 @@ void hand_on_lock(const std::string& variable, int lock);
 // Appends bytes to the printer (ZQ_PRINTER, a file or "|command";
 // PRINTER.TXT in the current directory when unset).
 void printer_write(std::string_view bytes);
+// The same in two steps, for text built in place (a print statement): room
+// for at least `n` bytes right after what the printer has been given, valid
+// until the next call to the printer; then printer_take(k) gives the printer
+// the first k bytes of that room, as printer_write would.  A later
+// printer_room keeps what is written in the room.
+char* printer_room(std::size_t n);
+void printer_take(std::size_t n);
 
 // ---- Date ----
 // The system date as YYMMDD, or ZQ_TODAY when that is set.

@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,16 +86,40 @@ void open_printer() {
 }
 
 // A report is many short writes: they are gathered here and handed on in
-// blocks of the buffer's size, and what is left when the printer is flushed
-// or closed.
-char buffer[1 << 16];
+// blocks of 64 KB, and what is left when the printer is flushed or closed.
+// The first `buffered` bytes are gathered; in the rest of the buffer the
+// print statements build their text (printer_room).
+constexpr std::size_t block = 1 << 16;
+std::vector<char> buffer(2 * block);
 std::size_t buffered = 0;
 
 // Hands on what is gathered; false when the printer did not take it all.
 bool hand_on() {
   const std::size_t n = buffered;
   buffered = 0;
-  return n == 0 || std::fwrite(buffer, 1, n, printer) == n;
+  return n == 0 || std::fwrite(buffer.data(), 1, n, printer) == n;
+}
+
+// printer_take when the buffer fills or the printer is not open: whole
+// blocks handed on, the rest moved to the front.
+[[gnu::noinline]] void take_slowly(std::size_t n) {
+  if (!printer && !printer_failed) open_printer();
+  if (!printer || printer_failed) {
+    if (!printer_failed) fail();
+    return;
+  }
+  buffered += n;
+  while (buffered >= block) {
+    const bool taken = std::fwrite(buffer.data(), 1, block, printer) == block;
+    buffered -= block;
+    std::memmove(buffer.data(), buffer.data() + block, buffered);
+    if (!taken) {
+      // The rest of what was given is not sent.
+      fail();
+      buffered = 0;
+      return;
+    }
+  }
 }
 
 void hand_on_at_exit() {
@@ -164,28 +187,22 @@ std::string new_printout_pdf(const std::string& directory) {
   return directory + stamp + ".pdf";
 }
 
+char* printer_room(std::size_t n) {
+  if (buffer.size() - buffered < n) buffer.resize(buffered + n + block);
+  return buffer.data() + buffered;
+}
+
+void printer_take(std::size_t n) {
+  if (printer && !printer_failed && buffered + n < block) {
+    buffered += n;  // the usual case
+    return;
+  }
+  if (n > 0) take_slowly(n);
+}
+
 void printer_write(std::string_view bytes) {
-  if (printer && !printer_failed && bytes.size() < sizeof buffer - buffered) {
-    std::memcpy(buffer + buffered, bytes.data(), bytes.size());  // the usual case
-    buffered += bytes.size();
-    return;
-  }
-  if (printer_failed) return;
-  if (!printer) open_printer();
-  if (!printer) {
-    fail();
-    return;
-  }
-  while (!bytes.empty()) {
-    const std::size_t n = std::min(bytes.size(), sizeof buffer - buffered);
-    std::memcpy(buffer + buffered, bytes.data(), n);
-    buffered += n;
-    bytes.remove_prefix(n);
-    if (buffered == sizeof buffer && !hand_on()) {
-      fail();
-      return;
-    }
-  }
+  std::memcpy(printer_room(bytes.size()), bytes.data(), bytes.size());
+  printer_take(bytes.size());
 }
 
 void printer_flush() {

@@ -57,6 +57,25 @@ TEST(Print, LongStatementsReachThePrinterWhole) {
   EXPECT_EQ(printer_output(books), expected);
 }
 
+// After a printer that failed and dropped what it was given, the next
+// program's statements still have blanks where they pass over columns.
+TEST(Print, BlanksAreBlankAfterAFailedPrinter) {
+  {
+    TemporaryBooks books;
+    setenv("ZQ_PRINTER", "|exit 3", 1);
+    set_output(Device::printer);
+    for (int k = 0; k < 3000; ++k) print_items({std::string(50, 'x'), tab(70), "Y"});
+    set_output(Device::console);
+    platform::printer_close();
+    EXPECT_TRUE(platform::printer_has_failed());
+    unsetenv("ZQ_PRINTER");
+  }
+  TemporaryBooks books;
+  set_output(Device::printer);
+  print_items({"A", tab(10), "B", comma, "C"});
+  EXPECT_EQ(printer_output(books), "A        B" + std::string(9, ' ') + "C\r\n");
+}
+
 TEST(Print, SwitchingDeviceEndsTheStartedLineOnTheOldOne) {
   TemporaryBooks books;
   set_output(Device::printer);
