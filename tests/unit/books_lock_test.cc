@@ -37,11 +37,11 @@ TEST(BooksLock, TheResetGivesUpTheLockHeld) {
   reset_library_state();
   const int lock = take_books_lock("ACME");
   EXPECT_GE(lock, 0);
-  // After the reset the program wants no lock until start_books_lock.
+  give_back_books_lock(lock);
+  // After the reset the program wants no lock until start_books_lock: a
+  // look at the books takes none.
   accounting_file = "ACME";
   hold_books_lock();
-  EXPECT_EQ(take_books_lock("ACME"), -1);  // still this test's own lock, not the program's
-  give_back_books_lock(lock);
   const int again = take_books_lock("ACME");
   EXPECT_GE(again, 0);
   give_back_books_lock(again);
