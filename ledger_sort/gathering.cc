@@ -53,7 +53,7 @@ void read_transaction_file(const std::string& name) {
   on_end_of_file(transaction_file_no);
   for (int line_no = 1;; ++line_no) {
     step_marker = "AT 162";
-    std::string line;
+    std::string_view line;  // a view of the open file's data
     try {
       read_items(transaction_file_no, {&line});
     } catch (const EndOfData&) {

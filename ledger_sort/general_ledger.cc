@@ -55,10 +55,10 @@ void print_transactions_of(const std::string& code, Decimal& balance) {
   step_marker = "AT 7000";
   do {
     print_half(1, 10, balance);
-    if (mid(ledger_record, 1, 4) != code) break;
+    if (mid_view(ledger_record, 1, 4) != code) break;
     print_half(40, 50, balance);
     end_half_line();
-  } while (mid(ledger_record, 1, 4) == code);
+  } while (mid_view(ledger_record, 1, 4) == code);
   if (half_line_open) end_half_line();
   blank_line();
   print_items({"TOTAL", tab(67), amount_text(balance)});
@@ -99,7 +99,7 @@ void handle_account() {
   const std::string code = mid(master_code, 1, 4);
   // The end-of-ledger mark never matches an account, not even one whose code
   // is empty in a damaged master file.
-  if (!ledger_record.empty() && code == mid(ledger_record, 1, 4)) {
+  if (!ledger_record.empty() && code == mid_view(ledger_record, 1, 4)) {
     print_beginning_balance();
     print_transactions();
     return;
@@ -110,7 +110,7 @@ void handle_account() {
       print_balance_line();
       return;
     }
-    int order = text_compare(code, mid(ledger_record, 1, 4));
+    int order = text_compare(code, mid_view(ledger_record, 1, 4));
     if (order > 0) {
       print_new_account();
       step_marker = "AT 9000";

@@ -120,7 +120,7 @@ void sort_work_files();
 // ---- Gathering (gathering.cc, splitting.cc) ----
 void ask_transaction_files();
 void gather_transactions();
-void split_entries(const std::string& line);
+void split_entries(std::string_view line);
 void write_sort_record(std::string_view record);
 void next_work_file();
 

@@ -51,6 +51,10 @@ void read_head(int number) {
 bool head_less(int a, int b) {
   if (head_ended[a]) return false;
   if (head_ended[b]) return true;
+  if (records_kept) {
+    // The heads are the kept records read last, all of the full length.
+    return work_records[a][next_kept[a] - 1] < work_records[b][next_kept[b] - 1];
+  }
   return text_less(merge_heads[a], merge_heads[b]);
 }
 

@@ -104,7 +104,7 @@ std::vector<std::string> entry_records;
 
 }  // namespace
 
-void split_entries(const std::string& text) {
+void split_entries(std::string_view text) {
   // What is left of the line: the entries already split are dropped from
   // its front.
   std::string_view line = text;
@@ -142,8 +142,9 @@ void split_entries(const std::string& text) {
 
 void write_sort_record(std::string_view record) {
   step_marker = "AT 600";
-  std::string padded(record.substr(0, sort_record_length));
-  padded.resize(sort_record_length, ' ');
+  char text[sort_record_length];
+  std::fill(text + record.copy(text, sort_record_length), text + sort_record_length, ' ');
+  const std::string_view padded(text, sort_record_length);
   if (records_kept) {
     // A record that holds a byte the record syntax does not give back (a
     // double quote, CR, LF or code 26) is read from the files instead.
@@ -152,7 +153,7 @@ void write_sort_record(std::string_view record) {
     else
       records_kept = false;
   }
-  write_record(work_file_no, {std::move(padded)});
+  write_record(work_file_no, {padded});
   ++records_in_file;
   if (records_in_file == work_file_capacity) next_work_file();
 }
