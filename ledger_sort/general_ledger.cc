@@ -24,7 +24,9 @@ const char* const master_markers[] = {"", "AT 180", "AT 200", "AT 220", "AT 240"
 // left open.
 void print_half(int date_column, int debit_column, Decimal& balance) {
   step_marker = "AT 7100";
-  Decimal amount = parse_number(mid_view(ledger_record, 11, 32767));
+  // A record kept in memory brings the value of its amount along.
+  const Decimal amount =
+      records_kept ? ledger_amount : parse_number(mid_view(ledger_record, 11, 32767));
   std::string date;
   date.reserve(8);
   date += mid_view(ledger_record, 7, 2);
@@ -32,7 +34,8 @@ void print_half(int date_column, int debit_column, Decimal& balance) {
   date += mid_view(ledger_record, 9, 2);
   date += '/';
   date += mid_view(ledger_record, 5, 2);
-  int amount_column = amount > Decimal(0) ? debit_column : debit_column + 10;
+  static const Decimal zero = 0;
+  int amount_column = amount > zero ? debit_column : debit_column + 10;
   if (date_column == 1) {
     print_items({date, tab(amount_column), amount_text(amount), semicolon});
   } else {

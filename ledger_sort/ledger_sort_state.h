@@ -13,7 +13,6 @@
 #pragma once
 
 #include <array>
-#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,12 +35,16 @@ inline const std::string high_value(sort_record_length, 'z');
 // length, held as three numbers of eight bytes each, the first byte the
 // highest (the last number ends in two zero bytes), so that records compare
 // as their bytes do as unsigned codes: the system's order for texts of one
-// length.
+// length.  With it the value of its amount (characters 11 on), which is the
+// same for records of the same text.
 struct SortRecord {
   std::array<std::uint64_t, 3> words{};
-  static SortRecord of(std::string_view text);  // the text padded or cut to the length
-  void copy_text(char* to) const;               // the 22 characters of the text
-  auto operator<=>(const SortRecord&) const = default;
+  Decimal amount;
+  // The text padded or cut to the length, its amount read from it or given.
+  static SortRecord of(std::string_view text);
+  static SortRecord of(std::string_view text, const Decimal& amount);
+  void copy_text(char* to) const;  // the 22 characters of the text
+  bool operator<(const SortRecord& other) const { return words < other.words; }
 };
 
 // File numbers.  The chart, the run parameters and the company definition
@@ -72,6 +75,7 @@ struct LedgerSortState {
   std::array<bool, 4> head_ended{};        // the run of work file k has ended
   int exhausted_inputs = 0;                // work files whose run has ended
   std::string ledger_record;               // last record delivered; "" = end of ledger
+  Decimal ledger_amount;                   // its amount, for a record kept in memory
 
   // ---- The questions ----
   int transaction_file_count = 0;
@@ -101,6 +105,7 @@ inline auto& merge_heads = ledger_sort_state.merge_heads;
 inline auto& head_ended = ledger_sort_state.head_ended;
 inline auto& exhausted_inputs = ledger_sort_state.exhausted_inputs;
 inline auto& ledger_record = ledger_sort_state.ledger_record;
+inline auto& ledger_amount = ledger_sort_state.ledger_amount;
 inline auto& transaction_file_count = ledger_sort_state.transaction_file_count;
 inline auto& transaction_files = ledger_sort_state.transaction_files;
 inline auto& master_name = ledger_sort_state.master_name;
@@ -122,6 +127,8 @@ void ask_transaction_files();
 void gather_transactions();
 void split_entries(std::string_view line);
 void write_sort_record(std::string_view record);
+// The same with the value of the record's amount, already read.
+void write_sort_record(std::string_view record, const Decimal& amount);
 void next_work_file();
 
 // ---- The merge (merge.cc) ----

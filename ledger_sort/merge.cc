@@ -87,5 +87,6 @@ void next_record() {
     taken = head_less(1, 3) ? 1 : 3;
   }
   ledger_record.assign(merge_heads[taken]);
+  if (records_kept) ledger_amount = work_records[taken][next_kept[taken] - 1].amount;
   read_head(taken);
 }

@@ -71,11 +71,18 @@ void sort_kept_records(int number) {
 }  // namespace
 
 SortRecord SortRecord::of(std::string_view text) {
+  std::string padded(text.substr(0, sort_record_length));
+  padded.resize(sort_record_length, ' ');
+  return of(padded, parse_number(mid_view(padded, 11, 32767)));
+}
+
+SortRecord SortRecord::of(std::string_view text, const Decimal& amount) {
   std::array<char, 24> bytes;
   bytes.fill(' ');
   text.copy(bytes.data(), sort_record_length);
   bytes[22] = bytes[23] = 0;
   SortRecord record;
+  record.amount = amount;
   for (std::size_t k = 0; k < 3; ++k) {
     std::uint64_t word;
     std::memcpy(&word, bytes.data() + 8 * k, sizeof word);

@@ -43,7 +43,8 @@ int entry_length(std::string_view line) {
 // gives them (the first `count` of `records`); false when the entry lacks the "*" of its memorandum
 // and amount fields or would give a record longer than 22 characters.
 bool sort_records_of(std::string_view entry, std::string_view date_key,
-                     std::vector<std::string>& records, std::size_t& count) {
+                     std::vector<std::string>& records, std::vector<Decimal>& amounts,
+                     std::size_t& count) {
   count = 0;
   int first = position_of('*', entry, 16);
   int second = first ? position_of('*', entry, first + 1) : 0;
@@ -74,13 +75,14 @@ bool sort_records_of(std::string_view entry, std::string_view date_key,
     add(mid_view(field, 1, 4), date_key, "", mid_view(field, 6, 32767));
     star = next;
   }
+  amounts.resize(std::max(amounts.size(), count));
   for (std::size_t k = 0; k < count; ++k) {
     const std::string& record = records[k];
     if (static_cast<int>(record.size()) > sort_record_length) return false;
     // An amount beyond the range of numbers stops the program here, where
     // the file and line that hold it are known, not in the middle of the
     // general ledger.
-    parse_number(mid_view(record, 11, 32767));
+    amounts[k] = parse_number(mid_view(record, 11, 32767));
   }
   return true;
 }
@@ -101,6 +103,7 @@ bool reads_back_as_written(std::string_view record) {
 // The sort records of the entry being split, kept so that their room
 // serves the next entry.
 std::vector<std::string> entry_records;
+std::vector<Decimal> entry_amounts;  // the values of their amounts
 
 }  // namespace
 
@@ -126,11 +129,12 @@ void split_entries(std::string_view text) {
            {mid_view(line, 15, 2), mid_view(line, 9, 2), mid_view(line, 12, 2)})
         for (char c : part) date_key[date_length++] = c;
       std::size_t count = 0;
-      if (!sort_records_of(entry, std::string_view(date_key, date_length), entry_records, count)) {
+      if (!sort_records_of(entry, std::string_view(date_key, date_length), entry_records,
+                           entry_amounts, count)) {
         report_bad_entry(line);
         return;
       }
-      for (std::size_t k = 0; k < count; ++k) write_sort_record(entry_records[k]);
+      for (std::size_t k = 0; k < count; ++k) write_sort_record(entry_records[k], entry_amounts[k]);
     }
     step_marker = "AT 500";
     bool another = static_cast<int>(line.size()) >= length + 6 &&
@@ -141,6 +145,10 @@ void split_entries(std::string_view text) {
 }
 
 void write_sort_record(std::string_view record) {
+  write_sort_record(record, parse_number(mid_view(record, 11, 32767)));
+}
+
+void write_sort_record(std::string_view record, const Decimal& amount) {
   step_marker = "AT 600";
   char text[sort_record_length];
   std::fill(text + record.copy(text, sort_record_length), text + sort_record_length, ' ');
@@ -149,7 +157,7 @@ void write_sort_record(std::string_view record) {
     // A record that holds a byte the record syntax does not give back (a
     // double quote, CR, LF or code 26) is read from the files instead.
     if (reads_back_as_written(padded))
-      work_records[work_file_no].push_back(SortRecord::of(padded));
+      work_records[work_file_no].push_back(SortRecord::of(padded, amount));
     else
       records_kept = false;
   }

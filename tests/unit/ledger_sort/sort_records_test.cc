@@ -81,6 +81,11 @@ Outcome sort_and_merge(const std::vector<std::string>& records, bool kept) {
     next_record();
     if (ledger_record.empty()) break;
     outcome.stream.push_back(ledger_record);
+    // A kept record brings the value of its amount, as read from its text.
+    if (kept) {
+      const Decimal read = parse_number(std::string_view(ledger_record).substr(10));
+      EXPECT_EQ(number_text(ledger_amount), number_text(read)) << ledger_record;
+    }
   }
   file_close_all();
   return outcome;
@@ -91,6 +96,8 @@ TEST(SortRecords, KeptRecordsGiveWhatTheWorkFilesOnDiskGive) {
   std::vector<std::string> records = some_records(3200, 11);
   records[5] = "100 850131-5";
   records[6] = "100 850131-5";
+  records[7] = "100 850131123.45";
+  records[8] = "100 850131-0.5 ";
   const Outcome from_disk = sort_and_merge(records, false);
   const Outcome from_memory = sort_and_merge(records, true);
   EXPECT_EQ(from_memory.work_files, from_disk.work_files);
