@@ -280,7 +280,22 @@ void exit_program(int status) {
   std::fflush(stdout);
   if (!exit_message.empty())
     std::fprintf(stderr, "%s: %s\n", program.c_str(), exit_message.c_str());
+  std::fflush(nullptr);
+  // Every file is closed and every output handed on by now: the end of the
+  // process frees the rest, without taking the program's state down piece
+  // by piece.  (A build with the address sanitizer ends through exit, so
+  // that its leak check runs.)
+#if defined(__SANITIZE_ADDRESS__)
   std::exit(status);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  std::exit(status);
+#else
+  std::_Exit(status);
+#endif
+#else
+  std::_Exit(status);
+#endif
 }
 
 std::string program_directory() {
