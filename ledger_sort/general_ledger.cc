@@ -6,6 +6,8 @@
 // without shows a balance line when its balance is not zero; transactions
 // for a code the master file does not hold at that point come under
 // "New Account ".
+#include <tuple>
+
 #include "common/chart.h"
 #include "common/print.h"
 #include "common/record_file.h"
@@ -133,22 +135,27 @@ void handle_account() {
 // master file of another chart would put its balances beside the wrong
 // accounts.  A file too short to tell is left to the report, which stops at
 // its end.
+// The records read are kept when the file holds one for every account of
+// the chart, so that the report need not read them again.
 bool master_fits_chart() {
   file_open(master_name, 0, master_file_no);
   on_end_of_file(master_file_no);
+  master_records.clear();
   bool fits = true;
+  bool whole = false;
   try {
     for (int account_class = 1; account_class <= 5 && fits; ++account_class) {
       for (int i = 1; i <= class_count(account_class) && fits; ++i) {
-        std::string code;
-        Decimal amount;
+        auto& [code, amount] = master_records.emplace_back();
         read_items(master_file_no, {&code, &amount});
         fits = code == account_code(class_accounts(account_class)[i]);
       }
     }
+    whole = fits;
   } catch (const EndOfData&) {
   }
   file_close(master_file_no);
+  if (!whole) master_records.clear();
   return fits;
 }
 
@@ -203,10 +210,16 @@ void general_ledger() {
   new_page();
   blank_line();
   blank_line();
+  std::size_t next_master = 0;
   for (int account_class = 1; account_class <= 5; ++account_class) {
     for (int i = 1; i <= class_count(account_class); ++i) {
       step_marker = master_markers[account_class];
-      read_items(master_file_no, {&master_code, &running_balance});
+      if (!master_records.empty()) {
+        // The record the check read at this place, of the same file.
+        std::tie(master_code, running_balance) = master_records[next_master++];
+      } else {
+        read_items(master_file_no, {&master_code, &running_balance});
+      }
       account_text = class_accounts(account_class)[i];
       handle_account();
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/entries.h"
@@ -83,6 +84,9 @@ struct LedgerSortState {
   std::string master_name;                     // as typed, up to 14 characters
 
   // ---- The general ledger ----
+  // The master file's records of the chart's accounts, as the check of the
+  // file read them (none when it did not read one for every account).
+  std::vector<std::pair<std::string, Decimal>> master_records;
   std::string master_code;   // account code of the master record being handled
   Decimal running_balance;   // master amount plus every transaction listed
   std::string account_text;  // the chart entry printed after "Balance "
@@ -109,6 +113,7 @@ inline auto& ledger_amount = ledger_sort_state.ledger_amount;
 inline auto& transaction_file_count = ledger_sort_state.transaction_file_count;
 inline auto& transaction_files = ledger_sort_state.transaction_files;
 inline auto& master_name = ledger_sort_state.master_name;
+inline auto& master_records = ledger_sort_state.master_records;
 inline auto& master_code = ledger_sort_state.master_code;
 inline auto& running_balance = ledger_sort_state.running_balance;
 inline auto& account_text = ledger_sort_state.account_text;
