@@ -138,7 +138,7 @@ Decimal make(bool negative, Wide c, int exponent) {
   return DecimalMaker::of(canonical(negative, c, exponent));
 }
 
-Decimal make(bool negative, std::uint64_t c, int exponent) {
+inline Decimal make(bool negative, std::uint64_t c, int exponent) {
   return DecimalMaker::of(canonical(negative, c, exponent));
 }
 
@@ -154,26 +154,11 @@ std::pair<Wide, int> full_width(Decimal v) {
   return {Wide(m * small_powers_of_ten[std::size_t(pad)]), v.exponent() - pad};
 }
 
-// Sum of two values whose signs are given separately.
-Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
-  if (a.is_zero()) return with_sign(b_negative, b);
-  if (b.is_zero()) return with_sign(a_negative, a);
-  // The amounts of the books: exponents at most 5 apart, where the exact sum
-  // at the smaller exponent stays below 2^64 (14 digits times 10^5, plus 14
-  // digits).
-  const int near_shift = a.exponent() - b.exponent();
-  if (near_shift >= -5 && near_shift <= 5) {
-    const int exponent = std::min(a.exponent(), b.exponent());
-    const std::uint64_t wa =
-        a.mantissa() * small_powers_of_ten[std::size_t(a.exponent() - exponent)];
-    const std::uint64_t wb =
-        b.mantissa() * small_powers_of_ten[std::size_t(b.exponent() - exponent)];
-    if (a_negative == b_negative) return make(a_negative, wa + wb, exponent);
-    if (wa >= wb) return make(a_negative, wa - wb, exponent);
-    return make(b_negative, wb - wa, exponent);
-  }
-  // Exponents close together (the amounts of the books): the exact sum at
-  // the smaller exponent, without widening the mantissas first.
+// Sum of two values whose signs are given separately, exponents more than 5
+// apart.
+[[gnu::noinline]] Decimal add_apart(bool a_negative, Decimal a, bool b_negative, Decimal b) {
+  // Exponents still close together: the exact sum at the smaller exponent,
+  // in 128 bits, without widening the mantissas first.
   const int raw_shift = a.exponent() - b.exponent();
   if (raw_shift >= -18 && raw_shift <= 18) {
     const int exponent = std::min(a.exponent(), b.exponent());
@@ -200,6 +185,23 @@ Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
   if (a_negative == b_negative) return make(a_negative, ca + mb, exponent);
   if (ca >= mb) return make(a_negative, ca - mb, exponent);
   return make(b_negative, mb - ca, exponent);
+}
+
+// Sum of two values whose signs are given separately.
+inline Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
+  if (a.is_zero()) return with_sign(b_negative, b);
+  if (b.is_zero()) return with_sign(a_negative, a);
+  // The amounts of the books: exponents at most 5 apart, where the exact sum
+  // at the smaller exponent stays below 2^64 (14 digits times 10^5, plus 14
+  // digits).
+  const int near_shift = a.exponent() - b.exponent();
+  if (near_shift < -5 || near_shift > 5) return add_apart(a_negative, a, b_negative, b);
+  const int exponent = std::min(a.exponent(), b.exponent());
+  const std::uint64_t wa = a.mantissa() * small_powers_of_ten[std::size_t(a.exponent() - exponent)];
+  const std::uint64_t wb = b.mantissa() * small_powers_of_ten[std::size_t(b.exponent() - exponent)];
+  if (a_negative == b_negative) return make(a_negative, wa + wb, exponent);
+  if (wa >= wb) return make(a_negative, wa - wb, exponent);
+  return make(b_negative, wb - wa, exponent);
 }
 
 int compare_magnitude(Decimal a, Decimal b) {
@@ -289,7 +291,7 @@ char* general_form(char* out, Decimal value, bool exponent_blank) {
     // Fixed notation, written from the right.
     if (exponent >= 0) {
       char* const end = out + scale;
-      std::memset(out + n, '0', std::size_t(exponent));
+      for (char* zero = out + n; zero < end; ++zero) *zero = '0';
       digits_before(out + n, m);
       return end;
     }
@@ -717,18 +719,22 @@ constexpr PictureShape shape_of(std::string_view picture) {
 
 // The system's own pictures, worked out once: they are known by where their
 // text lies, which no other text can share.
-PictureShape picture_shape(std::string_view picture) {
-  static constexpr std::string_view known[] = {menu_picture, report_picture, ledger_picture};
-  static constexpr PictureShape shapes[] = {shape_of(known[0]), shape_of(known[1]),
-                                            shape_of(known[2])};
+constexpr std::string_view known_pictures[] = {report_picture, ledger_picture, menu_picture};
+constexpr PictureShape known_shapes[] = {shape_of(known_pictures[0]), shape_of(known_pictures[1]),
+                                         shape_of(known_pictures[2])};
+
+// The shape of one of those, or nullptr for another picture.
+inline const PictureShape* known_shape(std::string_view picture) {
   for (std::size_t k = 0; k < 3; ++k) {
-    if (picture.data() == known[k].data() && picture.size() == known[k].size()) return shapes[k];
+    if (picture.data() == known_pictures[k].data() && picture.size() == known_pictures[k].size())
+      return &known_shapes[k];
   }
-  return shape_of(picture);
+  return nullptr;
 }
 
 std::string format_picture(std::string_view picture, Decimal value) {
-  const PictureShape shape = picture_shape(picture);
+  const PictureShape* known = known_shape(picture);
+  const PictureShape shape = known ? *known : shape_of(picture);
   const std::size_t positions = shape.positions;
   const bool grouped = shape.grouped;
   const int places = shape.places;

@@ -188,7 +188,8 @@ std::string new_printout_pdf(const std::string& directory) {
 }
 
 char* printer_room(std::size_t n) {
-  if (buffer.size() - buffered < n) buffer.resize(buffered + n + block);
+  if (buffer.size() - buffered < n) [[unlikely]]
+    buffer.resize(buffered + n + block);
   return buffer.data() + buffered;
 }
 
