@@ -189,9 +189,9 @@ void print_items(std::initializer_list<PrintPart> parts) {
   }
 }
 
-void print_line(const std::string& text) { print_items({text}); }
+void print_line(std::string_view text) { print_items({text}); }
 
-void print_text(const std::string& text) { print_items({text, semicolon}); }
+void print_text(std::string_view text) { print_items({text, semicolon}); }
 
 void reset_print() {
   output = Device::console;

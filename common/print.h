@@ -47,8 +47,8 @@ void print_items(std::initializer_list<PrintPart> parts);
 
 // Shorthands: `print_line(text)` is print_items({text}); `print_text(text)`
 // is print_items({text, semicolon}).
-void print_line(const std::string& text);
-void print_text(const std::string& text);
+void print_line(std::string_view text);
+void print_text(std::string_view text);
 
 // Later printing goes to that device; a started line is ended first on the
 // old device.

@@ -29,23 +29,19 @@ void centred_line(const std::string& text) {
 void title_lines() {
   switch (report_style.title) {
     case TitleLayout::transaction_ledger:
-      print_items({tab(15),
-                   "LIST OF TRANSACTIONS FOR " + report_date + std::string(20, ' ') + "PAGE ",
+      print_items({tab(15), "LIST OF TRANSACTIONS FOR ", report_date, "                    PAGE ",
                    page_number});
       count_line();
       print_line(" ");
       count_line();
-      print_items({"ITEM DATE     TRANSACTION MEMORANDUM", tab(54), "ACCOUNT", std::string(8, ' '),
-                   "AMOUNT"});
+      print_items({"ITEM DATE     TRANSACTION MEMORANDUM", tab(54), "ACCOUNT        AMOUNT"});
       count_line();
       print_line(" ");
       count_line();
       break;
     case TitleLayout::balance_lists:
-      print_items({tab(12),
-                   page_title + (page_date.empty() ? report_date : page_date) +
-                       std::string(20, ' ') + "PAGE ",
-                   page_number});
+      print_items({tab(12), page_title, page_date.empty() ? report_date : page_date,
+                   "                    PAGE ", page_number});
       count_line();
       print_line(" ");
       count_line();
@@ -61,7 +57,7 @@ void title_lines() {
       count_line();
       break;
     case TitleLayout::statements:
-      print_items({tab(12), page_title + report_date, tab(65), "PAGE ", page_number});
+      print_items({tab(12), page_title, report_date, tab(65), "PAGE ", page_number});
       count_line();
       print_items({});
       count_line();

@@ -188,7 +188,7 @@ std::pair<Wide, int> full_width(Decimal v) {
 }
 
 // Sum of two values whose signs are given separately.
-inline Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
+Decimal add_signed(bool a_negative, Decimal a, bool b_negative, Decimal b) {
   if (a.is_zero()) return with_sign(b_negative, b);
   if (b.is_zero()) return with_sign(a_negative, a);
   // The amounts of the books: exponents at most 5 apart, where the exact sum
@@ -444,6 +444,14 @@ std::string console_number(Decimal value) {
 
 std::size_t console_number_into(char* out, Decimal value) {
   out[0] = value.is_negative() ? '-' : ' ';
+  // A whole number of at most 12 digits that ends in no zero (item numbers,
+  // counts): its digits.
+  const std::uint64_t m = value.mantissa();
+  if (value.exponent() == 0 && m != 0 && m < small_powers_of_ten[digits_shown]) {
+    char* const end = out + 1 + digit_count(m);
+    digits_before(end, m);
+    return std::size_t(end - out);
+  }
   return std::size_t(general_form(out + 1, value, true) - out);
 }
 
