@@ -138,7 +138,7 @@ Decimal make(bool negative, Wide c, int exponent) {
   return DecimalMaker::of(canonical(negative, c, exponent));
 }
 
-inline Decimal make(bool negative, std::uint64_t c, int exponent) {
+[[gnu::always_inline]] inline Decimal make(bool negative, std::uint64_t c, int exponent) {
   return DecimalMaker::of(canonical(negative, c, exponent));
 }
 
@@ -812,4 +812,4 @@ const Decimal& zero_threshold() {
   return threshold;
 }
 
-bool is_zero_amount(Decimal amount) { return amount.abs() < zero_threshold(); }
+bool is_zero_amount(Decimal amount) { return compare_magnitude(amount, zero_threshold()) < 0; }

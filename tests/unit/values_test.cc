@@ -189,6 +189,25 @@ TEST(DecimalComparison, IsNumericallyExact) {
   }
 }
 
+// Reports treat an amount below 0.005 in absolute value as zero.
+TEST(DecimalComparison, ZeroAmountsAreThoseBelowTheThreshold) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0", true},
+      {"0.004", true},
+      {"-0.004", true},
+      {"0.0049", true},
+      {"0.00499999999999", true},
+      {"1E-60", true},
+      {"0.005", false},
+      {"-0.005", false},
+      {"0.0050000000001", false},
+      {"12", false},
+      {"-1E20", false},
+      {"0.01", false},
+  };
+  for (const auto& [text, zero] : cases) EXPECT_EQ(is_zero_amount(num(text)), zero) << text;
+}
+
 TEST(DecimalConversion, ToIntegerRoundsHalvesAwayWithin16Bits) {
   struct Case {
     const char* value;
