@@ -53,11 +53,13 @@ std::string description(int account_class, const std::string& entry) {
 
 // Reads the next master record, which must be for `entry` of the class.
 Decimal read_amount(int account_class, const std::string& entry, int month) {
-  std::string code;
+  std::string_view code;  // a view of the open file's data
   Decimal amount;
   read_items(master_file_no, {&code, &amount});
   ++master_record_number;
-  if (code != account_code(entry)) report_mismatch(account_class, entry, month, code);
+  // The account code is the chart entry's first four characters.
+  if (code != std::string_view(entry).substr(0, 4))
+    report_mismatch(account_class, entry, month, std::string(code));
   return amount;
 }
 
