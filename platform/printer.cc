@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -88,9 +89,11 @@ void open_printer() {
 // A report is many short writes: they are gathered here and handed on in
 // blocks of 64 KB, and what is left when the printer is flushed or closed.
 // The first `buffered` bytes are gathered; in the rest of the buffer the
-// print statements build their text (printer_room).
+// print statements build their text (printer_room).  It is made at the
+// first print statement: a program that prints nothing neither allocates
+// nor clears it.
 constexpr std::size_t block = 1 << 16;
-std::vector<char> buffer(2 * block);
+std::vector<char> buffer;
 std::size_t buffered = 0;
 
 // Hands on what is gathered; false when the printer did not take it all.
@@ -189,7 +192,7 @@ std::string new_printout_pdf(const std::string& directory) {
 
 char* printer_room(std::size_t n) {
   if (buffer.size() - buffered < n) [[unlikely]]
-    buffer.resize(buffered + n + block);
+    buffer.resize(std::max(buffered + n + block, 2 * block));
   return buffer.data() + buffered;
 }
 
