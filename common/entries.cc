@@ -105,7 +105,8 @@ std::size_t double_star(std::string_view text, std::size_t at) {
 EntrySplit split_of(std::string_view field) {
   EntrySplit split;
   split.code = field.substr(0, 4);
-  const std::size_t equals = field.find('=');
+  // The "=" follows the 4 characters of the code.
+  const std::size_t equals = field.size() > 4 && field[4] == '=' ? std::size_t(4) : field.find('=');
   if (equals != std::string_view::npos) split.amount = parse_number(field.substr(equals + 1));
   return split;
 }
