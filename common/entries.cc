@@ -256,7 +256,8 @@ void index_books(EntryBooks& books) {
     const std::vector<std::string>* accounts = books.accounts[account_class];
     if (accounts == nullptr) continue;
     const int count = std::min(books.counts[account_class], static_cast<int>(accounts->size()) - 1);
-    for (int i = 1; i <= count; ++i) positions[(*accounts)[i].substr(0, 4)].push_back(i);
+    for (int i = 1; i <= count; ++i)
+      positions[code_number(std::string_view((*accounts)[i]).substr(0, 4))].push_back(i);
   }
 }
 
@@ -274,7 +275,7 @@ int check_account_index(const EntryBooks& books, std::string_view check_account)
 void post_split(EntryBooks& books, const EntrySplit& split, int month) {
   const int account_class = code_class(split.code);
   if (account_class == 0) return;
-  const auto found = books.code_positions[account_class].find(split.code);
+  const auto found = books.code_positions[account_class].find(code_number(split.code));
   if (found == books.code_positions[account_class].end()) return;
   for (int i : found->second) {
     if (account_class <= 3) {

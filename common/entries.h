@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,25 +102,24 @@ std::vector<std::string> transaction_entries(const std::vector<std::string>& rec
 // Per class 1 to 5 the account entries (positions 1..count) and their
 // balances (classes 1-3) or monthly amounts (classes 4-5); index 0 unused.
 // `code_positions` holds, for each class, the positions of the accounts of
-// each account code in chart order (a code may stand more than once); it is
-// built by `index_books` from the account entries.
-// Codes are looked up by view: a code's characters and length, folded.
-struct CodeHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view code) const {
-    std::size_t hash = code.size();
-    for (char c : code) hash = hash * 131 + static_cast<unsigned char>(c);
-    return hash;
-  }
-};
+// each account code in chart order (a code may stand more than once), under
+// the code's number (`code_number`); it is built by `index_books` from the
+// account entries.
 struct EntryBooks {
   std::array<const std::vector<std::string>*, 6> accounts{};
   std::array<int, 6> counts{};
   std::array<std::vector<Decimal>*, 6> balances{};      // classes 1-3
   std::array<std::vector<MonthAmounts>*, 6> amounts{};  // classes 4-5
-  std::array<std::unordered_map<std::string, std::vector<int>, CodeHash, std::equal_to<>>, 6>
-      code_positions;
+  std::array<std::unordered_map<std::uint64_t, std::vector<int>>, 6> code_positions;
 };
+// An account code (at most its first 4 characters stand in the tables) as a
+// number: its length and characters; a longer text has a number no code has.
+inline std::uint64_t code_number(std::string_view code) {
+  if (code.size() > 4) return ~std::uint64_t(0);
+  std::uint64_t number = code.size();
+  for (char c : code) number = number << 8 | static_cast<unsigned char>(c);
+  return number;
+}
 // The chart tables and their balances (common/library_state.h), indexed.
 EntryBooks chart_books();
 // Builds `code_positions` anew from the account entries.

@@ -346,9 +346,9 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
   for (const EntrySplit& split : parts.splits) {
     post_split(scratch, split, month);
     const int c = code_class(split.code);
-    const auto found = c == 0
-                           ? scratch.code_positions[0].end()
-                           : scratch.code_positions[static_cast<std::size_t>(c)].find(split.code);
+    const auto found =
+        c == 0 ? scratch.code_positions[0].end()
+               : scratch.code_positions[static_cast<std::size_t>(c)].find(code_number(split.code));
     if (c == 0 || found == scratch.code_positions[static_cast<std::size_t>(c)].end()) {
       t.notes.push_back("split " + trimmed(std::string(split.code)) +
                         " is no account of the chart; the posting run posts nothing of it");
