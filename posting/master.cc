@@ -143,7 +143,7 @@ void write_records(int file_no) {
     const std::vector<std::string>& accounts = class_accounts(account_class);
     const std::vector<Decimal>& balances = class_balances(account_class);
     for (int i = 1; i <= class_count(account_class); ++i) {
-      write_record(file_no, {account_code(accounts[i]), balances[i]});
+      write_record(file_no, {mid_view(accounts[i], 1, 4), balances[i]});
     }
   }
   for (int month = 1; month <= 12; ++month) {
@@ -151,7 +151,7 @@ void write_records(int file_no) {
       const std::vector<std::string>& accounts = class_accounts(account_class);
       const std::vector<MonthAmounts>& amounts = class_amounts(account_class);
       for (int i = 1; i <= class_count(account_class); ++i) {
-        write_record(file_no, {account_code(accounts[i]), amounts[i][month]});
+        write_record(file_no, {mid_view(accounts[i], 1, 4), amounts[i][month]});
       }
     }
   }
