@@ -55,11 +55,12 @@ bool read_disk_file(const std::string& path, std::string& data) {
 // The bytes a file holds on disk: the data, then code 26 up to the end of
 // the block (always at least one).  An empty file stays empty.
 std::string disk_bytes(const OpenFile& f) {
-  std::string bytes = f.data;
-  if (!bytes.empty()) {
-    std::size_t fill = block_size - bytes.size() % block_size;
-    bytes.append(fill, end_of_data);
-  }
+  std::string bytes;
+  if (f.data.empty()) return bytes;
+  const std::size_t fill = block_size - f.data.size() % block_size;
+  bytes.reserve(f.data.size() + fill);
+  bytes += f.data;
+  bytes.append(fill, end_of_data);
   return bytes;
 }
 
