@@ -111,6 +111,6 @@ void list_entry(int item_no, const EntryParts& parts) {
   }
   next_line();
   for (; next_split < parts.splits.size(); ++next_split) list_split(parts.splits[next_split]);
-  print_line(" ");
+  print_items({" "});  // the blank line after the entry
   next_line();
 }
