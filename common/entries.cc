@@ -142,8 +142,6 @@ void read_entry_parts(std::string_view entry, EntryParts& parts) {
   while (next_field(entry, at, field) && !field.empty()) parts.splits.push_back(split_of(field));
 }
 
-std::string sort_key(std::string_view entry) { return key_text(entry_key(entry)); }
-
 EntryKey entry_key(std::string_view entry) {
   char text[16] = {};
   std::size_t length = 0;

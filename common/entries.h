@@ -52,14 +52,13 @@ struct EntryParts {
 // without failing: a damaged entry gives empty or zero parts.
 void read_entry_parts(std::string_view entry, EntryParts& parts);
 
-// The sort key of the posting run for one entry, 16 characters: year,
-// month, day, the kind and the four characters after it, record number,
-// entry number (fewer when the entry is cut short).
-std::string sort_key(std::string_view entry);
-// The same key packed for comparing: its characters in two numbers, the
-// first character in the highest byte and blanks past the end zero, so that
-// keys of one length compare as their texts do; and the record number and
-// entry number that the key names.
+// The sort key of the posting run for one entry is a text of 16 characters:
+// year, month, day, the kind and the four characters after it, record
+// number, entry number (fewer when the entry is cut short).  It is held
+// packed for comparing: its characters in two numbers, the first character
+// in the highest byte and zero past the end, so that keys of one length
+// compare as their texts do; with the record number and entry number that
+// the key names.
 struct EntryKey {
   std::uint64_t high = 0;  // characters 1 to 8
   std::uint64_t low = 0;   // characters 9 to 16
@@ -68,7 +67,7 @@ struct EntryKey {
   std::int16_t entry_no = 0;
 };
 EntryKey entry_key(std::string_view entry);
-// The key's text again (what sort_key gives for the entry).
+// The key's text again.
 std::string key_text(const EntryKey& key);
 // The system's text ordering of the keys' texts: the shorter first, then
 // character by character by code.  Keys are equal in it only when their
