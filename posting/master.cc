@@ -39,8 +39,13 @@ void read_master_records() {
     } catch (const EndOfData&) {
       break;
     }
-    master_records.push_back(std::move(record));
+    master_records.push_back(record);
   }
+}
+
+// Closes the master file; the records read from it go with it.
+void close_master_file() {
+  master_records.clear();
   file_close(master_file_no);
 }
 
@@ -168,11 +173,8 @@ void close_books() {
   for (int i = 1; i <= expense_count; ++i) expense_amounts[i] = MonthAmounts{};
 }
 
-}  // namespace
-
-void load_master() {
-  revenue_total = 0;
-  expense_total = 0;
+// Reads the master file and places its records into the class tables.
+void place_master_records() {
   read_master_records();
   GroupRange balances[4];
   GroupRange months[13][6];
@@ -194,6 +196,20 @@ void load_master() {
       for (int i = 1; i <= class_count(account_class); ++i) amounts[i][month] = group_amounts[i];
     }
   }
+}
+
+}  // namespace
+
+void load_master() {
+  revenue_total = 0;
+  expense_total = 0;
+  try {
+    place_master_records();
+  } catch (...) {
+    close_master_file();
+    throw;
+  }
+  close_master_file();
 }
 
 void write_master(int mode) {

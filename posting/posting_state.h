@@ -20,7 +20,7 @@ inline constexpr int current_file_no = 4;  // the current-balances file written 
 
 // ---- Reading the master file (master.cc) ----
 struct MasterRecord {
-  std::string code;
+  std::string_view code;  // a view of the master file's data, open while it is read
   Decimal amount;
 };
 // Where each group of the file lies in master_records: its first record and
@@ -38,7 +38,7 @@ struct PostingState {
   Decimal expense_total;  // every expense amount placed in an account
 
   // ---- Reading the master file (master.cc) ----
-  std::vector<MasterRecord> master_records;  // every record of the file, in order
+  std::vector<MasterRecord> master_records;  // every record of the file, in order, while read
   std::vector<Decimal> group_amounts;        // one group's amounts, positions 1..count
 
   // ---- The transaction ledger ----
