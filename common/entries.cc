@@ -14,16 +14,6 @@
 #include "common/chart.h"
 #include "common/values.h"
 
-std::string_view mid_view(std::string_view text, int start, int count) {
-  const int length = static_cast<int>(text.size());
-  if (start < 1) {
-    count += start - 1;
-    start = 1;
-  }
-  if (count <= 0 || start > length) return {};
-  return text.substr(start - 1, std::min(count, length - start + 1));
-}
-
 std::string mid(const std::string& text, int start, int count) {
   return std::string(mid_view(text, start, count));
 }

@@ -11,6 +11,7 @@
 // "*" ends the entry.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,7 +24,16 @@
 // Characters `start` (from 1) to `start` + `count` - 1 of `text`, as far as
 // the text reaches; "" when the range lies outside it.
 std::string mid(const std::string& text, int start, int count = 32767);
-std::string_view mid_view(std::string_view text, int start, int count);
+inline std::string_view mid_view(std::string_view text, int start, int count) {
+  const int length = static_cast<int>(text.size());
+  if (start < 1) {
+    count += start - 1;
+    start = 1;
+  }
+  if (count <= 0 || start > length) return {};
+  return text.substr(static_cast<std::size_t>(start - 1),
+                     static_cast<std::size_t>(std::min(count, length - start + 1)));
+}
 // Whole number of a short text (a month, a record number): its value
 // rounded to an integer, held within -32768..32767.
 int whole_number(std::string_view text);
