@@ -81,13 +81,13 @@ bool next_field(std::string_view entry, std::size_t& at, std::string_view& field
 }
 
 // The position of the first "**" in `text` at or after `at`, or npos.
+// Every second character is looked at: each pair of characters holds one
+// of them, and a "*" found is tried with the character before it first.
 std::size_t double_star(std::string_view text, std::size_t at) {
-  while (at < text.size()) {
-    const void* star = std::memchr(text.data() + at, '*', text.size() - at);
-    if (star == nullptr) return std::string_view::npos;
-    at = static_cast<std::size_t>(static_cast<const char*>(star) - text.data());
-    if (at + 1 < text.size() && text[at + 1] == '*') return at;
-    at += 2;  // the character after a single "*" is no "*"
+  for (std::size_t i = at + 1; i < text.size(); i += 2) {
+    if (text[i] != '*') continue;
+    if (text[i - 1] == '*') return i - 1;
+    if (i + 1 < text.size() && text[i + 1] == '*') return i;
   }
   return std::string_view::npos;
 }

@@ -5,6 +5,7 @@
 // nothing); the entries of a transaction file as the posting run takes them.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,34 @@ TEST(TransactionEntries, TheEntriesOfARecordInOneStep) {
       EXPECT_EQ(entries[k], c.entries[k]) << k;
       EXPECT_EQ(entries[k], record_entry(c.record, static_cast<int>(k) + 1)) << k;
     }
+  }
+}
+
+// A record's text is cut at every first "**" as std::string_view::find
+// finds it, also among runs of "*" and at either end; each piece's key is
+// the key of that piece.
+TEST(TransactionEntries, RecordsAreCutAtEachDoubleStar) {
+  std::mt19937 random(1985);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = "**a0 "[random() % 5];
+    std::vector<std::string> pieces;  // the cut as the rule says it
+    std::size_t at = 0;
+    while (true) {
+      const std::size_t end = std::string_view(text).find("**", at);
+      if (end == std::string_view::npos) {
+        pieces.push_back(text.substr(at));
+        break;
+      }
+      pieces.push_back(text.substr(at, end + 1 - at));
+      at = end + 2;
+      if (at >= text.size() || text[at] == ' ') break;
+    }
+    std::vector<EntryKey> keys;
+    add_record_keys(text, keys);
+    ASSERT_EQ(keys.size(), pieces.size()) << text;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      EXPECT_EQ(key_text(keys[k]), key_text(entry_key(pieces[k]))) << text << " piece " << k;
   }
 }
 
