@@ -181,32 +181,90 @@ bool take_field(const std::string& data, std::size_t& pos, std::size_t limit, bo
   return true;
 }
 
-void store_field(OpenFile& f, const Field& field, const ReadTarget& target) {
+// Stores a field's text in the target.  `joined` tells that the text is not
+// a view of the file's data but a text made from it (see Field), which a view
+// target then needs a lasting copy of; `blank_free` that the text is known
+// to hold no blank.
+void store_text(OpenFile& f, std::string_view text, bool joined, const ReadTarget& target,
+                bool blank_free = false) {
   if (auto* s = std::get_if<std::string*>(&target)) {
-    (*s)->assign(field.text);
+    (*s)->assign(text);
   } else if (auto* v = std::get_if<std::string_view*>(&target)) {
-    if (field.text.data() == field.joined.data()) {
-      f.joined_texts.push_back(field.joined);
+    if (joined) {
+      f.joined_texts.emplace_back(text);
       **v = f.joined_texts.back();
     } else {
-      **v = field.text;
+      **v = text;
     }
   } else if (auto* d = std::get_if<Decimal*>(&target)) {
     // Blanks anywhere in a number field do not count.
-    if (field.text.find(' ') == std::string_view::npos) {
-      **d = parse_number(field.text);
+    if (blank_free || text.find(' ') == std::string_view::npos) {
+      **d = parse_number(text);
       return;
     }
     std::string digits;
-    for (char c : field.text)
+    for (char c : text)
       if (c != ' ') digits += c;
     **d = parse_number(digits);
   } else {
     bool in_range = true;
-    const int value = integer_value(field.text, in_range);
+    const int value = integer_value(text, in_range);
     if (!in_range) raise_error("OV");
     *std::get<int*>(target) = value;
   }
+}
+
+void store_field(OpenFile& f, const Field& field, const ReadTarget& target) {
+  store_text(f, field.text, field.text.data() == field.joined.data(), target);
+}
+
+// For each byte, which plain fields it ends (or makes not plain): bit 1 a
+// text in quotes, bit 2 an unquoted item.
+constexpr std::array<unsigned char, 256> plain_stops = [] {
+  std::array<unsigned char, 256> stops{};
+  stops['"'] = 1;
+  stops['\r'] = 3;
+  stops['\n'] = 3;
+  stops[','] = 2;
+  stops[' '] = 2;
+  return stops;
+}();
+
+// The plain field of a sequential file, as nearly every record holds it: a
+// text in quotes with no CR or LF in it, or an unquoted item with no blank,
+// CR or LF in it, ended at once by a comma or by CR LF, both within the data.
+// Takes it as take_field would and returns true; anything else (an LF on its
+// own, a blank, something after the closing quote, a record that the end of
+// the data cuts short) is left to take_field: false, `pos` as it was.
+bool take_plain_field(const std::string& data, std::size_t& pos, std::string_view& text,
+                      bool& blank_free) {
+  const char* const begin = data.data();
+  const char* const end = begin + data.size();
+  const char* at = begin + pos;
+  if (at == end) return false;
+  const char* from = at;
+  const bool quoted = *at == '"';
+  if (quoted) {
+    from = ++at;
+    while (at != end && !(plain_stops[static_cast<unsigned char>(*at)] & 1)) ++at;
+    if (at == end || *at != '"') return false;
+    text = std::string_view(from, static_cast<std::size_t>(at - from));
+    ++at;
+  } else {
+    while (at != end && !(plain_stops[static_cast<unsigned char>(*at)] & 2)) ++at;
+    text = std::string_view(from, static_cast<std::size_t>(at - from));
+  }
+  if (at == end) return false;
+  if (*at == ',') {
+    ++at;
+  } else if (*at == '\r' && at + 1 != end && at[1] == '\n') {
+    at += 2;
+  } else {
+    return false;
+  }
+  pos = static_cast<std::size_t>(at - begin);
+  blank_free = !quoted;
+  return true;
 }
 
 // A number out of range read from a file: the error says which file and
@@ -418,13 +476,20 @@ namespace {
 
 void read_sequential_items(OpenFile& f, int file_no, std::initializer_list<ReadTarget> targets) {
   for (const ReadTarget& target : targets) {
-    Field field;
-    bool at_line_end = false, at_data_end = false;
     const std::size_t start = f.position;
-    if (!take_field(f.data, f.position, f.data.size(), true, field, at_line_end, at_data_end))
-      end_reached(f, file_no);
+    std::string_view text;
+    bool joined = false;
+    Field field;
+    bool blank_free = false;  // known to hold no blank
+    if (!take_plain_field(f.data, f.position, text, blank_free)) {
+      bool at_line_end = false, at_data_end = false;
+      if (!take_field(f.data, f.position, f.data.size(), true, field, at_line_end, at_data_end))
+        end_reached(f, file_no);
+      text = field.text;
+      joined = field.text.data() == field.joined.data();
+    }
     try {
-      store_field(f, field, target);
+      store_text(f, text, joined, target, blank_free);
     } catch (RunTimeError& error) {
       name_the_place(error, f, start, 0);
       throw;

@@ -271,3 +271,77 @@ TEST(RecordFile, ANumberOutOfRangeNamesItsFileAndRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Master and balance records as the programs read them, a code and an
+// amount a line: the well-formed line and every way a line can differ from
+// it (an LF on its own, blanks, text after a closing quote, a CR without its
+// LF, a record cut short by the end of the data) give the fields and the end
+// of data that the rules of the fields say.
+TEST(RecordFile, CodeAndAmountRecordsPlainAndOtherwise) {
+  struct Case {
+    const char* data;
+    std::vector<std::pair<std::string, std::string>> records;  // code, amount as written
+  };
+  const Case cases[] = {
+      {"\"100 \",12.5\r\n\"110 \",-3\r\n", {{"100 ", "12.5"}, {"110 ", "-3"}}},
+      {"\"100 \",12.5\r\n\"110 \",-3", {{"100 ", "12.5"}, {"110 ", "-3"}}},
+      {"\"100 \",12.5\r\n\"110 \",-3\r\n\x1a\x1a\x1a", {{"100 ", "12.5"}, {"110 ", "-3"}}},
+      {"\"100 \",12.5\r\n\"110 \"\x1a\x1a", {{"100 ", "12.5"}}},
+      {"\"100 \",12.5\r\n\"110 \",", {{"100 ", "12.5"}}},
+      {"\"100 \",1 2.5\r\n\"110 \", -3 \r\n", {{"100 ", "12.5"}, {"110 ", "-3"}}},
+      {"\"100 \",\" 12 5\"\r\n", {{"100 ", "125"}}},
+      {"\"1\n00 \",7\r\n\n\"110 \",8\n\r\n", {{"100 ", "7"}, {"110 ", "8"}}},
+      {"\"100 \",7\r\"110 \",8\r\n", {{"100 ", "7"}, {"110 ", "8"}}},
+      {"\"100 \"X,7\r\n\"110 \" ,8\r\n", {{"100 ", "7"}, {"110 ", "8"}}},
+      {"\"100 \",1.3E13\r\n\"110 \",9.99E-03\r\n", {{"100 ", "1.3E13"}, {"110 ", "9.99E-03"}}},
+      {"\"100 \",123456789012345\r\n", {{"100 ", "1.23456789012E14"}}},
+      {"\"\",\r\n100,-.5\r\n", {{"", "0"}, {"100", "-0.5"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    TemporaryBooks books;
+    write_file(books.dir / "ACME.CUR", c.data);
+    file_open("ACME.CUR", 0, 1);
+    on_end_of_file(1);
+    std::vector<std::pair<std::string, std::string>> read;
+    try {
+      while (true) {
+        std::string_view code;
+        Decimal amount;
+        read_items(1, {&code, &amount});
+        read.emplace_back(std::string(code), number_text(amount));
+      }
+    } catch (const EndOfData&) {
+    }
+    EXPECT_EQ(read, c.records);
+    file_close(1);
+  }
+}
+
+// A run-time error in a plain record names the line that holds it, also
+// past lines of another form.
+TEST(RecordFile, AnErrorInAPlainRecordNamesItsLine) {
+  TemporaryBooks books;
+  write_file(books.dir / "ACME.CUR", "\"100 \",5 \r\n\n\"110\n\",7\r\n\"120 \",40000\r\n");
+  file_open("ACME.CUR", 0, 1);
+  std::string_view code;
+  int number = 0;
+  read_items(1, {&code, &number});
+  EXPECT_EQ(number, 5);
+  read_items(1, {&code, &number});
+  EXPECT_EQ(code, "110");
+  EXPECT_EQ(number, 7);
+  try {
+    read_items(1, {&code, &number});
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code, "OV");
+    EXPECT_EQ(e.detail, "IN ACME.CUR, LINE 5");
+    EXPECT_EQ(e.record, 5);
+  }
+  file_close(1);
+}
+
+}  // namespace
