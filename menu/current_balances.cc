@@ -31,6 +31,7 @@
 // program wrote: while the balances and the transaction file stay as they
 // were, such a file is not written again.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/chart.h"
@@ -71,11 +72,13 @@ struct CodesDiffer {
 // Reads the amounts, in file order, from file 1; each record's code must be
 // the code of the chart's account at its place.
 void read_amounts() {
-  std::string code;
+  std::string_view code;  // a view of the open file's data
   int record_number = 0;
   auto check = [&](const std::string& entry) {
     ++record_number;
-    if (code != account_code(entry)) throw CodesDiffer{record_number, account_code(entry), code};
+    // The account code is the chart entry's first four characters.
+    if (code != std::string_view(entry).substr(0, 4))
+      throw CodesDiffer{record_number, account_code(entry), std::string(code)};
   };
   for (int c = 1; c <= 3; ++c) {
     auto& entries = class_accounts(c);
