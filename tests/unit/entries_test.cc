@@ -72,6 +72,17 @@ TEST(EntryParts, ReadsEveryPartOfAnEntry) {
        "PAID",
        "5",
        {{"510 ", "5"}}},
+      // A damaged split whose account code holds an "=": the amount is the
+      // text after the "=" that follows the code's 4 characters, as the
+      // ledger sort takes it (from the sixth character).
+      {"0010104601/03/85D*SALE*0*100 =5.00*=00 =5.00**",
+       "D",
+       "01/03/85",
+       "",
+       "",
+       "SALE",
+       "0",
+       {{"100 ", "5.00"}, {"=00 ", "5.00"}}},
       // Cut short after the memorandum: no amount, no splits.
       {"0010102002/01/85D*SALES*", "D", "02/01/85", "", "", "SALES", "", {}},
       // Nothing but a header.
