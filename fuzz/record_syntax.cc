@@ -23,6 +23,41 @@ struct Item {
   int integer = 0;
 };
 
+// Where a read statement puts each item.
+std::vector<ReadTarget> targets_of(std::vector<Item>& items) {
+  std::vector<ReadTarget> targets;
+  for (Item& item : items) {
+    if (item.kind == 0)
+      targets.push_back(&item.text);
+    else if (item.kind == 1)
+      targets.push_back(&item.number);
+    else
+      targets.push_back(&item.integer);
+  }
+  return targets;
+}
+
+// One read statement of one to three items: the next line of a sequential
+// file (record_length 0), else record `record_no` of a fixed-length one.
+void read_statement(int file_no, int record_length, int record_no,
+                    const std::vector<ReadTarget>& targets) {
+  if (record_length == 0) {
+    if (targets.size() == 1)
+      read_items(file_no, {targets[0]});
+    else if (targets.size() == 2)
+      read_items(file_no, {targets[0], targets[1]});
+    else
+      read_items(file_no, {targets[0], targets[1], targets[2]});
+  } else {
+    if (targets.size() == 1)
+      read_items(file_no, record_no, {targets[0]});
+    else if (targets.size() == 2)
+      read_items(file_no, record_no, {targets[0], targets[1]});
+    else
+      read_items(file_no, record_no, {targets[0], targets[1], targets[2]});
+  }
+}
+
 bool plain_text(const std::string& text) {
   return text.find_first_of("\"\r\n") == std::string::npos;
 }
@@ -65,30 +100,7 @@ void write_and_read_back(const std::vector<Item>& items, int record_length) {
   }
   file_close(2);
   file_open("A:BACK.TXT", record_length, 2);
-  std::vector<ReadTarget> targets;
-  for (Item& item : again) {
-    if (item.kind == 0)
-      targets.push_back(&item.text);
-    else if (item.kind == 1)
-      targets.push_back(&item.number);
-    else
-      targets.push_back(&item.integer);
-  }
-  if (record_length == 0) {
-    if (targets.size() == 1)
-      read_items(2, {targets[0]});
-    else if (targets.size() == 2)
-      read_items(2, {targets[0], targets[1]});
-    else
-      read_items(2, {targets[0], targets[1], targets[2]});
-  } else {
-    if (targets.size() == 1)
-      read_items(2, 1, {targets[0]});
-    else if (targets.size() == 2)
-      read_items(2, 1, {targets[0], targets[1]});
-    else
-      read_items(2, 1, {targets[0], targets[1], targets[2]});
-  }
+  read_statement(2, record_length, 1, targets_of(again));
   file_close(2);
   for (std::size_t k = 0; k < items.size(); ++k) {
     const Item& was = items[k];
@@ -119,31 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const int count = 1 + static_cast<int>((kinds >> ((n % 4) * 2)) % 3);
       std::vector<Item> items(count);
       for (int k = 0; k < count; ++k) items[k].kind = static_cast<int>((kinds >> k) + n + k) % 3;
-      std::vector<ReadTarget> targets;
-      for (Item& item : items) {
-        if (item.kind == 0)
-          targets.push_back(&item.text);
-        else if (item.kind == 1)
-          targets.push_back(&item.number);
-        else
-          targets.push_back(&item.integer);
-      }
+      const std::vector<ReadTarget> targets = targets_of(items);
       try {
-        if (record_length == 0) {
-          if (count == 1)
-            read_items(1, {targets[0]});
-          else if (count == 2)
-            read_items(1, {targets[0], targets[1]});
-          else
-            read_items(1, {targets[0], targets[1], targets[2]});
-        } else {
-          if (count == 1)
-            read_items(1, n + 1, {targets[0]});
-          else if (count == 2)
-            read_items(1, n + 1, {targets[0], targets[1]});
-          else
-            read_items(1, n + 1, {targets[0], targets[1], targets[2]});
-        }
+        read_statement(1, record_length, n + 1, targets);
       } catch (const EndOfData&) {
         break;
       } catch (const RunTimeError&) {
