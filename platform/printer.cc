@@ -10,12 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,18 +89,34 @@ void open_printer() {
 // A report is many short writes: they are gathered here and handed on in
 // blocks of 64 KB, and what is left when the printer is flushed or closed.
 // The first `buffered` bytes are gathered; in the rest of the buffer the
-// print statements build their text (printer_room).  It is made at the
-// first print statement: a program that prints nothing neither allocates
-// nor clears it.
+// print statements build their text (printer_room).  The usual room is
+// the program's own static area, which is neither allocated nor cleared: its
+// pages are only taken as far as a report writes (a short report a few of
+// them, a program that prints nothing none).  A statement that needs more
+// room than is left moves everything to a larger area of the heap.
 constexpr std::size_t block = 1 << 16;
-std::vector<char> buffer;
+char usual_buffer[2 * block];
+std::unique_ptr<char[]> larger_buffer;
+char* buffer = usual_buffer;
+std::size_t buffer_size = sizeof usual_buffer;
 std::size_t buffered = 0;
+
+// Room for n bytes after what is gathered, what is already written there
+// kept.
+[[gnu::noinline]] void grow_buffer(std::size_t n) {
+  const std::size_t size = buffered + n + block;
+  std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(size);
+  std::memcpy(grown.get(), buffer, buffer_size);
+  larger_buffer = std::move(grown);
+  buffer = larger_buffer.get();
+  buffer_size = size;
+}
 
 // Hands on what is gathered; false when the printer did not take it all.
 bool hand_on() {
   const std::size_t n = buffered;
   buffered = 0;
-  return n == 0 || std::fwrite(buffer.data(), 1, n, printer) == n;
+  return n == 0 || std::fwrite(buffer, 1, n, printer) == n;
 }
 
 // printer_take when the buffer fills or the printer is not open: whole
@@ -113,9 +129,9 @@ bool hand_on() {
   }
   buffered += n;
   while (buffered >= block) {
-    const bool taken = std::fwrite(buffer.data(), 1, block, printer) == block;
+    const bool taken = std::fwrite(buffer, 1, block, printer) == block;
     buffered -= block;
-    std::memmove(buffer.data(), buffer.data() + block, buffered);
+    std::memmove(buffer, buffer + block, buffered);
     if (!taken) {
       // The rest of what was given is not sent.
       fail();
@@ -191,9 +207,9 @@ std::string new_printout_pdf(const std::string& directory) {
 }
 
 char* printer_room(std::size_t n) {
-  if (buffer.size() - buffered < n) [[unlikely]]
-    buffer.resize(std::max(buffered + n + block, 2 * block));
-  return buffer.data() + buffered;
+  if (buffer_size - buffered < n) [[unlikely]]
+    grow_buffer(n);
+  return buffer + buffered;
 }
 
 void printer_take(std::size_t n) {

@@ -54,6 +54,12 @@ TEST(Print, LongStatementsReachThePrinterWhole) {
     // 5, and the comma moves on to 19.
     expected += " " + std::to_string(k) + " " + text + "\r\n    Z" + std::string(14, ' ') + "Y\r\n";
   }
+  // One statement larger than all the room the printer has at hand, begun
+  // after lines already gathered: what it wrote before the room ran out is
+  // kept.
+  const std::string half(400000, 'm');
+  print_items({half, "|", half, "|", half, tab(3), "E"});
+  expected += half + "|" + half + "|" + half + "\r\n  E\r\n";
   EXPECT_EQ(printer_output(books), expected);
 }
 
