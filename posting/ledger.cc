@@ -41,13 +41,20 @@ void use_ledger_style() {
   report_style.discard_waiting_keys = true;
 }
 
+// Every table is made at its full size before it is filled: a table that
+// grows is copied and touches new memory at every step.  The entries that
+// the system writes hold at least 21 characters each, so the record texts'
+// length gives room enough for the keys of a well-formed file (a damaged
+// one only makes the table grow); room reserved and never written is never
+// touched.
 int load_entry_keys() {
-  entry_keys.assign(1, EntryKey{});
-  record_texts.assign(1, std::string_view());
-  record_entries.clear();
-  first_entry.assign(1, 0);
-  entry_counts.assign(1, 0);
+  constexpr std::size_t shortest_entry = 21;
   on_end_of_file(transaction_file_no);
+  const std::size_t records = static_cast<std::size_t>(record_count(transaction_file_no));
+  record_texts.clear();
+  record_texts.reserve(records + 1);
+  record_texts.emplace_back();
+  std::size_t text_length = 0;
   std::string_view text;
   for (int record_no = 1;; ++record_no) {
     try {
@@ -56,12 +63,25 @@ int load_entry_keys() {
       break;
     }
     record_texts.push_back(text);
+    text_length += text.size();
+  }
+  const std::size_t room = text_length / shortest_entry + records + 1;
+  entry_keys.clear();
+  entry_keys.reserve(room);
+  entry_keys.emplace_back();
+  record_entries.clear();
+  record_entries.reserve(room);
+  first_entry.assign(1, 0);
+  first_entry.reserve(record_texts.size());
+  entry_counts.assign(1, 0);
+  entry_counts.reserve(record_texts.size());
+  for (std::size_t record_no = 1; record_no < record_texts.size(); ++record_no) {
     const std::size_t keys_before = entry_keys.size();
-    add_record_keys(text, entry_keys);
+    add_record_keys(record_texts[record_no], entry_keys);
     const int pieces = static_cast<int>(entry_keys.size() - keys_before);
     first_entry.push_back(static_cast<int>(record_entries.size()));
     entry_counts.push_back(pieces);
-    add_record_entries(text, pieces, record_entries);
+    add_record_entries(record_texts[record_no], pieces, record_entries);
   }
   return static_cast<int>(entry_keys.size()) - 1;
 }

@@ -28,8 +28,13 @@
 
 namespace {
 
+// The table is made at the size of a file written for this chart before it
+// is filled (a table that grows is copied and touches new memory at every
+// step); a file of another size only makes it grow or leaves room unused.
 void read_master_records() {
   master_records.clear();
+  master_records.reserve(static_cast<std::size_t>(class_count(1) + class_count(2) + class_count(3) +
+                                                  12 * (class_count(4) + class_count(5))));
   file_open(accounting_name(".MRF"), 0, master_file_no);
   on_end_of_file(master_file_no);
   while (true) {
