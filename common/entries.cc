@@ -237,15 +237,71 @@ EntryBooks chart_books() {
   return books;
 }
 
+namespace {
+
+std::size_t code_slot(std::uint64_t number, std::size_t slots) {
+  return static_cast<std::size_t>((number * 0x9e3779b97f4a7c15u) >> 32) & (slots - 1);
+}
+
+}  // namespace
+
+void build_code_index(CodeIndex& index, const std::vector<std::pair<std::uint64_t, int>>& entries) {
+  // The positions of one code together, in the order given.
+  std::vector<std::pair<std::uint64_t, int>> sorted = entries;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t slots = 8;
+  while (slots < 2 * sorted.size()) slots *= 2;
+  index.numbers.assign(slots, CodeIndex::none_number);
+  index.begin.assign(slots, 0);
+  index.end.assign(slots, 0);
+  index.positions.clear();
+  index.positions.reserve(sorted.size());
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    const std::uint64_t number = sorted[k].first;
+    if (k == 0 || number != sorted[k - 1].first) {
+      std::size_t slot = code_slot(number, slots);
+      while (index.numbers[slot] != CodeIndex::none_number) slot = (slot + 1) & (slots - 1);
+      index.numbers[slot] = number;
+      index.begin[slot] = static_cast<std::uint32_t>(index.positions.size());
+    }
+    index.positions.push_back(sorted[k].second);
+    if (k + 1 == sorted.size() || sorted[k + 1].first != number) {
+      std::size_t slot = code_slot(number, slots);
+      while (index.numbers[slot] != number) slot = (slot + 1) & (slots - 1);
+      index.end[slot] = static_cast<std::uint32_t>(index.positions.size());
+    }
+  }
+}
+
+std::span<const int> indexed_positions(const CodeIndex& index, std::uint64_t number) {
+  const std::size_t slots = index.numbers.size();
+  if (slots == 0 || number == CodeIndex::none_number) return {};
+  for (std::size_t slot = code_slot(number, slots);; slot = (slot + 1) & (slots - 1)) {
+    const std::uint64_t held = index.numbers[slot];
+    if (held == number)
+      return std::span<const int>(index.positions.data() + index.begin[slot],
+                                  index.end[slot] - index.begin[slot]);
+    if (held == CodeIndex::none_number) return {};
+  }
+}
+
 void index_books(EntryBooks& books) {
+  std::vector<std::pair<std::uint64_t, int>> entries;
   for (int account_class = 1; account_class <= 5; ++account_class) {
-    auto& positions = books.code_positions[account_class];
-    positions.clear();
+    entries.clear();
     const std::vector<std::string>* accounts = books.accounts[account_class];
-    if (accounts == nullptr) continue;
-    const int count = std::min(books.counts[account_class], static_cast<int>(accounts->size()) - 1);
+    const int count = accounts == nullptr ? 0
+                                          : std::min(books.counts[account_class],
+                                                     static_cast<int>(accounts->size()) - 1);
     for (int i = 1; i <= count; ++i)
-      positions[code_number(std::string_view((*accounts)[i]).substr(0, 4))].push_back(i);
+      entries.emplace_back(code_number(std::string_view((*accounts)[i]).substr(0, 4)), i);
+    build_code_index(books.code_positions[account_class], entries);
+    if (account_class == 1) {
+      for (auto& [number, i] : entries)
+        number = code_number(std::string_view((*accounts)[i]).substr(0, 3));
+      build_code_index(books.check_positions, entries);
+    }
   }
 }
 
@@ -253,19 +309,16 @@ int check_account_index(const EntryBooks& books, std::string_view check_account)
   const std::vector<std::string>* assets = books.accounts[1];
   const int count =
       assets == nullptr ? 0 : std::min(books.counts[1], static_cast<int>(assets->size()) - 1);
-  const std::string_view number = check_account.substr(0, 3);
-  for (int i = 1; i <= count; ++i) {
-    if (std::string_view((*assets)[i]).substr(0, 3) == number) return i;
-  }
+  const std::span<const int> found =
+      indexed_positions(books.check_positions, code_number(check_account.substr(0, 3)));
+  if (!found.empty()) return found[0];
   return count >= 1 ? 1 : 0;
 }
 
 void post_split(EntryBooks& books, const EntrySplit& split, int month) {
   const int account_class = code_class(split.code);
   if (account_class == 0) return;
-  const auto found = books.code_positions[account_class].find(code_number(split.code));
-  if (found == books.code_positions[account_class].end()) return;
-  for (int i : found->second) {
+  for (int i : code_accounts(books, account_class, split.code)) {
     if (account_class <= 3) {
       if (books.balances[account_class] != nullptr)
         (*books.balances[account_class])[i] += split.amount;

@@ -13,10 +13,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/library_state.h"
@@ -108,26 +111,57 @@ void add_record_entries(std::string_view record, int count, std::vector<std::str
 std::vector<std::string> transaction_entries(const std::vector<std::string>& records);
 
 // ---- The balances an entry is posted into ----
+// An account code (at most its first 4 characters stand in the tables) as a
+// number: its length and characters; a longer text has a number no code has.
+inline std::uint64_t code_number(std::string_view code) {
+  if (code.size() == 4) {  // the usual code: its four characters read at once
+    std::uint32_t word;
+    std::memcpy(&word, code.data(), 4);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
+    return std::uint64_t(4) << 32 | word;
+  }
+  if (code.size() > 4) return ~std::uint64_t(0);
+  std::uint64_t number = code.size();
+  for (char c : code) number = number << 8 | static_cast<unsigned char>(c);
+  return number;
+}
+// Positions of accounts under the numbers of their codes (`code_number`),
+// each code's positions in chart order: a table of slots looked up by a
+// hash of the number, the positions of all codes in one array.
+struct CodeIndex {
+  std::vector<std::uint64_t> numbers;  // per slot: a code's number, or none_number
+  std::vector<std::uint32_t> begin;    // per slot: its positions in `positions`
+  std::vector<std::uint32_t> end;
+  std::vector<int> positions;
+  static constexpr std::uint64_t none_number = ~std::uint64_t(0);  // no code's number
+};
+// Makes `index` hold `position` under `numbers[k]` for each k (positions
+// given in chart order).
+void build_code_index(CodeIndex& index, const std::vector<std::pair<std::uint64_t, int>>& entries);
+// The positions held under `number`, in chart order; none when no code has it.
+std::span<const int> indexed_positions(const CodeIndex& index, std::uint64_t number);
+
 // Per class 1 to 5 the account entries (positions 1..count) and their
 // balances (classes 1-3) or monthly amounts (classes 4-5); index 0 unused.
 // `code_positions` holds, for each class, the positions of the accounts of
-// each account code in chart order (a code may stand more than once), under
-// the code's number (`code_number`); it is built by `index_books` from the
+// each account code in chart order (a code may stand more than once);
+// `check_positions` the positions of the asset accounts under the number of
+// their first three characters.  Both are built by `index_books` from the
 // account entries.
 struct EntryBooks {
   std::array<const std::vector<std::string>*, 6> accounts{};
   std::array<int, 6> counts{};
   std::array<std::vector<Decimal>*, 6> balances{};      // classes 1-3
   std::array<std::vector<MonthAmounts>*, 6> amounts{};  // classes 4-5
-  std::array<std::unordered_map<std::uint64_t, std::vector<int>>, 6> code_positions;
+  std::array<CodeIndex, 6> code_positions;
+  CodeIndex check_positions;
 };
-// An account code (at most its first 4 characters stand in the tables) as a
-// number: its length and characters; a longer text has a number no code has.
-inline std::uint64_t code_number(std::string_view code) {
-  if (code.size() > 4) return ~std::uint64_t(0);
-  std::uint64_t number = code.size();
-  for (char c : code) number = number << 8 | static_cast<unsigned char>(c);
-  return number;
+// The positions in class `account_class` (1 to 5) of the accounts whose
+// code is `code`, in chart order; none for a code that no account has.
+inline std::span<const int> code_accounts(const EntryBooks& books, int account_class,
+                                          std::string_view code) {
+  return indexed_positions(books.code_positions[static_cast<std::size_t>(account_class)],
+                           code_number(code));
 }
 // The chart tables and their balances (common/library_state.h), indexed.
 EntryBooks chart_books();

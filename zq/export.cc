@@ -26,6 +26,7 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <span>
 #include <tuple>
 
 #include "common/chart.h"
@@ -346,15 +347,14 @@ void Export::add_entry(const StoredEntry& stored, EntryBooks& books, EntryBooks&
   for (const EntrySplit& split : parts.splits) {
     post_split(scratch, split, month);
     const int c = code_class(split.code);
-    const auto found =
-        c == 0 ? scratch.code_positions[0].end()
-               : scratch.code_positions[static_cast<std::size_t>(c)].find(code_number(split.code));
-    if (c == 0 || found == scratch.code_positions[static_cast<std::size_t>(c)].end()) {
+    const std::span<const int> found =
+        c == 0 ? std::span<const int>() : code_accounts(scratch, c, split.code);
+    if (found.empty()) {
       t.notes.push_back("split " + trimmed(std::string(split.code)) +
                         " is no account of the chart; the posting run posts nothing of it");
       continue;
     }
-    for (int i : found->second)
+    for (int i : found)
       t.postings.push_back({account_of(c, i), as_debit(c, take_cell(scratch, c, i, month))});
   }
   if (t.postings.empty()) {

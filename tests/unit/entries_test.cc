@@ -5,7 +5,9 @@
 // nothing); the entries of a transaction file as the posting run takes them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,59 @@ TEST(PostEntry, CheckAccountIsTheAssetOfItsNumberOrTheFirstAsset) {
     EXPECT_EQ(check_account_index(small.books, code), index) << code;
   EntryBooks none;
   EXPECT_EQ(check_account_index(none, "101 "), 0);
+}
+
+// The accounts of a code, as the index finds them, are those a plain walk
+// through the chart finds, in chart order: random charts of short codes (an
+// alphabet of four characters, one above 127; codes of 0 to 5 characters,
+// many alike) and every code of 0 to 4 characters of that alphabet looked up.
+TEST(PostEntry, CodesFindTheAccountsOfAPlainWalk) {
+  std::mt19937 random(20261223);
+  const std::string alphabet = "1 A\xe9";
+  std::vector<std::string> queries{""};
+  for (std::size_t from = 0; queries.size() < 1 + 4 + 16 + 64 + 256;) {
+    const std::size_t to = queries.size();
+    for (std::size_t q = from; q < to; ++q)
+      for (char c : alphabet) queries.push_back(queries[q] + c);
+    from = to;
+  }
+  for (int round = 0; round < 40; ++round) {
+    std::array<std::vector<std::string>, 6> tables;
+    EntryBooks books;
+    for (int c = 1; c <= 5; ++c) {
+      tables[c].assign(1, "");
+      const int count = static_cast<int>(random() % 60);
+      for (int i = 0; i < count; ++i) {
+        std::string code;
+        for (int k = static_cast<int>(random() % 6); k > 0; --k) code += alphabet[random() % 4];
+        tables[c].push_back(code + (random() % 2 ? "NAME" : ""));
+      }
+      books.accounts[c] = &tables[c];
+      // Sometimes fewer counted than the table holds.
+      books.counts[c] = count - static_cast<int>(random() % 2) * std::min(count, 3);
+    }
+    index_books(books);
+    for (int c = 1; c <= 5; ++c) {
+      for (const std::string& code : queries) {
+        std::vector<int> walk;
+        for (int i = 1; i <= books.counts[c]; ++i)
+          if (std::string_view(tables[c][i]).substr(0, 4) == code) walk.push_back(i);
+        const std::span<const int> found = code_accounts(books, c, code);
+        EXPECT_EQ(std::vector<int>(found.begin(), found.end()), walk) << c << " '" << code << "'";
+      }
+      EXPECT_TRUE(code_accounts(books, c, "1 A 1").empty());
+    }
+    for (const std::string& check : queries) {
+      int first = books.counts[1] >= 1 ? 1 : 0;
+      for (int i = 1; i <= books.counts[1]; ++i) {
+        if (std::string_view(tables[1][i]).substr(0, 3) == std::string_view(check).substr(0, 3)) {
+          first = i;
+          break;
+        }
+      }
+      EXPECT_EQ(check_account_index(books, check), first) << "'" << check << "'";
+    }
+  }
 }
 
 TEST(PostEntry, PostsEachKindByTheRules) {
