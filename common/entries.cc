@@ -200,12 +200,13 @@ std::string_view record_entry(std::string_view record, int entry_no) {
   return mid_view(record, p, entry_length(record, p));
 }
 
-void add_record_entries(std::string_view record, int count,
-                        std::vector<std::string_view>& entries) {
+void add_record_entries(std::string_view record, int count, std::vector<EntrySpan>& entries) {
   int p = 1;
   for (int k = 1; k <= count; ++k) {
     const int length = entry_length(record, p);
-    entries.push_back(mid_view(record, p, length));
+    const std::string_view entry = mid_view(record, p, length);
+    entries.push_back({static_cast<std::uint16_t>(entry.empty() ? 0 : entry.data() - record.data()),
+                       static_cast<std::uint16_t>(entry.size())});
     p += length;
   }
 }

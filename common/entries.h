@@ -97,9 +97,21 @@ void add_record_keys(std::string_view text, std::vector<EntryKey>& keys);
 // The entry that record text `record` holds as its entry `entry_no`: found
 // by stepping by entry lengths from the front.
 std::string_view record_entry(std::string_view record, int entry_no);
-// Adds record_entry(record, 1) to record_entry(record, count) to `entries`,
-// stepping once through the record.
-void add_record_entries(std::string_view record, int count, std::vector<std::string_view>& entries);
+// Where an entry stands in its record's text: its first character (from 0)
+// and its length.  A record's text is at most a record long (255 characters
+// in the transaction file), far within these numbers.
+struct EntrySpan {
+  std::uint16_t start = 0;
+  std::uint16_t length = 0;
+};
+// The entry that `span` marks in `record`, the text it was found in.
+inline std::string_view entry_at(std::string_view record, EntrySpan span) {
+  return std::string_view(record.data() + span.start, span.length);
+}
+// Adds where record_entry(record, 1) to record_entry(record, count) stand
+// to `entries`, stepping once through the record.  The record's text must
+// be shorter than 65,536 characters.
+void add_record_entries(std::string_view record, int count, std::vector<EntrySpan>& entries);
 
 // The entries of a transaction file, as the posting run takes them, from
 // the texts of its records (`records`[0] unused, records 1..n).  Each

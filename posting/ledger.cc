@@ -97,7 +97,7 @@ void sort_entry_keys(int n) {
 std::string_view fetch_entry(int record_no, int entry_no) {
   if (record_no < 1 || record_no >= static_cast<int>(record_texts.size())) raise_error("EF");
   if (entry_no >= 1 && entry_no <= entry_counts[record_no])
-    return record_entries[first_entry[record_no] + entry_no - 1];
+    return entry_at(record_texts[record_no], record_entries[first_entry[record_no] + entry_no - 1]);
   return record_entry(record_texts[record_no], entry_no);
 }
 

@@ -51,8 +51,9 @@ struct PostingState {
   std::vector<std::string_view> record_texts;
   // The entries of each record, found by stepping by entry lengths from its
   // front, as many as the record was cut into: entry e of record r is
-  // record_entries[first_entry[r] + e - 1] for e up to entry_counts[r].
-  std::vector<std::string_view> record_entries;
+  // entry_at(record_texts[r], record_entries[first_entry[r] + e - 1]) for e
+  // up to entry_counts[r].
+  std::vector<EntrySpan> record_entries;
   std::vector<int> first_entry;   // per record; [0] unused
   std::vector<int> entry_counts;  // per record; [0] unused
 

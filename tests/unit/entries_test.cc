@@ -219,12 +219,13 @@ TEST(TransactionEntries, TheEntriesOfARecordInOneStep) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.record);
-    std::vector<std::string_view> entries;
+    std::vector<EntrySpan> entries;
     add_record_entries(c.record, c.count, entries);
     ASSERT_EQ(entries.size(), c.entries.size());
     for (std::size_t k = 0; k < entries.size(); ++k) {
-      EXPECT_EQ(entries[k], c.entries[k]) << k;
-      EXPECT_EQ(entries[k], record_entry(c.record, static_cast<int>(k) + 1)) << k;
+      EXPECT_EQ(entry_at(c.record, entries[k]), c.entries[k]) << k;
+      EXPECT_EQ(entry_at(c.record, entries[k]), record_entry(c.record, static_cast<int>(k) + 1))
+          << k;
     }
   }
 }
