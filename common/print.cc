@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "platform/platform.h"
 
@@ -88,6 +90,19 @@ struct OnPrinter {
     copy_bytes(room(text.size()), text.data(), text.size());
     return static_cast<int>(text.size());
   }
+  int put_number(Decimal number, bool blank_after) {
+    char* at = room(48);
+    std::size_t n = console_number_into(at, number);
+    if (blank_after) at[n++] = ' ';
+    line.at = at + n;
+    return static_cast<int>(n);
+  }
+  int put(InPicture item) {
+    char* at = room(picture_room(item.picture));
+    const std::size_t n = format_picture_into(at, item.picture, item.value);
+    line.at = at + n;
+    return static_cast<int>(n);
+  }
   void blanks(std::size_t n) { write_blanks(room(n), n); }
   void end_line() {
     char* at = room(2);
@@ -107,6 +122,13 @@ struct OnConsole {
     }
     return columns;
   }
+  int put_number(Decimal number, bool blank_after) {
+    char form[48];
+    std::size_t n = console_number_into(form, number);
+    if (blank_after) form[n++] = ' ';
+    return put(std::string_view(form, n));
+  }
+  int put(InPicture item) { return put(format_picture(item.picture, item.value)); }
   void blanks(std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) platform::console_put(' ');
   }
@@ -150,29 +172,42 @@ void tab_to(Out& out, int& col, int n) {
   blanks_to(out, col, target);
 }
 
+// The alternatives of a part by their place, as the statement's loop takes
+// them.
+using PartValue = decltype(PrintPart::value);
+static_assert(std::is_same_v<std::variant_alternative_t<0, PartValue>, std::string_view> &&
+              std::is_same_v<std::variant_alternative_t<1, PartValue>, Decimal> &&
+              std::is_same_v<std::variant_alternative_t<2, PartValue>, Tab> &&
+              std::is_same_v<std::variant_alternative_t<3, PartValue>, Separator> &&
+              std::is_same_v<std::variant_alternative_t<4, PartValue>, InPicture> &&
+              std::variant_size_v<PartValue> == 5);
+
 template <typename Out>
-void print_on(Out& out, std::initializer_list<PrintPart> parts) {
+[[gnu::always_inline]] inline void print_on(Out& out, std::initializer_list<PrintPart> parts) {
   int col = column;
-  bool ends_line = true;
-  const PrintPart* last = parts.size() ? parts.end() - 1 : nullptr;
+  const PrintPart* const last = parts.size() ? parts.end() - 1 : nullptr;
   for (const PrintPart& part : parts) {
-    ends_line = true;
-    if (auto* text = std::get_if<std::string_view>(&part.value)) {
-      col += out.put(*text);
-    } else if (auto* number = std::get_if<Decimal>(&part.value)) {
-      // The console form, and a blank after it unless it ends the statement.
-      char form[48];
-      std::size_t length = console_number_into(form, *number);
-      if (&part != last) form[length++] = ' ';
-      col += out.put(std::string_view(form, length));
-    } else if (auto* t = std::get_if<Tab>(&part.value)) {
-      tab_to(out, col, t->column);
-    } else if (auto* s = std::get_if<Separator>(&part.value)) {
-      if (s->mark == ',') next_zone(out, col);
-      ends_line = false;
+    switch (part.value.index()) {
+      case 0:  // a text
+        col += out.put(*std::get_if<0>(&part.value));
+        break;
+      case 1:  // a number: its console form, a blank after it unless it ends the statement
+        col += out.put_number(*std::get_if<1>(&part.value), &part != last);
+        break;
+      case 2:  // tab(n)
+        tab_to(out, col, std::get_if<2>(&part.value)->column);
+        break;
+      case 3:  // ";" or ","
+        if (std::get_if<3>(&part.value)->mark == ',') next_zone(out, col);
+        break;
+      case 4:  // an amount in a picture
+        col += out.put(*std::get_if<4>(&part.value));
+        break;
     }
   }
-  if (ends_line) line_end(out, col);
+  // A statement whose last item is followed by a separator leaves the line
+  // open.
+  if (parts.size() == 0 || last->value.index() != 3) line_end(out, col);
   out.done();
   column = col;
 }

@@ -27,11 +27,21 @@ struct Separator {
 inline constexpr Separator semicolon{';'};
 inline constexpr Separator comma{','};
 
+// A string item that is an amount in a numeric picture: the text of
+// format_picture(picture, value), written straight into the line.  Where a
+// text is wanted it turns into that text.
+struct InPicture {
+  std::string_view picture;
+  Decimal value;
+  operator std::string() const { return format_picture(picture, value); }
+};
+inline InPicture in_picture(std::string_view picture, Decimal value) { return {picture, value}; }
+
 // One part of a print statement: an item or a separator.  A string item is
 // held as a view of the text: a part lives only as long as the statement
 // that it is written in, and so does any text made for it there.
 struct PrintPart {
-  std::variant<std::string_view, Decimal, Tab, Separator> value;
+  std::variant<std::string_view, Decimal, Tab, Separator, InPicture> value;
   PrintPart(const char* text) : value(std::string_view(text)) {}
   PrintPart(const std::string& text) : value(std::string_view(text)) {}
   PrintPart(std::string_view text) : value(text) {}
@@ -39,6 +49,7 @@ struct PrintPart {
   PrintPart(int number) : value(Decimal(number)) {}
   PrintPart(Tab t) : value(t) {}
   PrintPart(Separator s) : value(s) {}
+  PrintPart(InPicture p) : value(p) {}
 };
 
 // One print statement on the current device.  print_items({}) prints an

@@ -180,10 +180,6 @@ void return_to_menu() {
   run_program("ZQ-MENU.EXE");
 }
 
-std::string amount_text(Decimal amount) {
-  return format_picture(report_style.amount_picture, amount);
-}
-
 void blank_line() {
   print_items({});
   next_line();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/library_state.h"
+#include "common/print.h"
 
 // The title line of each report.
 enum class TitleLayout {
@@ -66,7 +67,10 @@ void fill_page(bool counted);
 // The report program's end path: runs ZQ-MENU; never returns.
 [[noreturn]] void return_to_menu();
 
-// The amount in the report's picture (report_style.amount_picture).
-std::string amount_text(Decimal amount);
+// The amount in the report's picture (report_style.amount_picture), as a
+// print item (or, where a text is wanted, that text).
+inline InPicture amount_text(Decimal amount) {
+  return in_picture(report_style.amount_picture, amount);
+}
 // One empty line of the report, counted as a body line.
 void blank_line();

@@ -703,14 +703,20 @@ std::string any_picture(std::string_view picture, Decimal value) {
 
 }  // namespace
 
+namespace {
+
 // What a numeric picture asks for: `positions` characters before its point
 // (all of them when it has none), grouping by three when a "," is among
-// them, `places` decimals (the "#" after the point).
+// them, `places` decimals (the "#" after the point), `size` characters in
+// all.  A magnitude of `units` of the last place fits the field when it is
+// below `fits[0]` (`fits[1]` with a "-" in front).
 struct PictureShape {
   std::size_t positions = 0;
   bool has_point = false;
   bool grouped = false;
   int places = 0;
+  std::size_t size = 0;
+  std::uint64_t fits[2] = {0, 0};
 };
 
 constexpr PictureShape shape_of(std::string_view picture) {
@@ -721,6 +727,16 @@ constexpr PictureShape shape_of(std::string_view picture) {
   shape.grouped = picture.substr(0, shape.positions).find(',') != std::string_view::npos;
   if (shape.has_point) {
     for (char c : picture.substr(point + 1)) shape.places += c == '#';
+  }
+  shape.size = shape.positions + (shape.has_point ? 1 + std::size_t(shape.places) : 0);
+  for (int sign = 0; sign < 2; ++sign) {
+    // The most integer digits the field takes: 10^(digits + places) units.
+    int digits = 0;
+    while (digits < 19 &&
+           std::size_t(digits + 1 + (shape.grouped ? digits / 3 : 0) + sign) <= shape.positions)
+      ++digits;
+    const int power = digits == 0 ? -1 : digits + shape.places;
+    shape.fits[sign] = power < 0 ? 0 : power > 19 ? ~std::uint64_t(0) : small_powers_of_ten[power];
   }
   return shape;
 }
@@ -740,47 +756,55 @@ inline const PictureShape* known_shape(std::string_view picture) {
   return nullptr;
 }
 
-std::string format_picture(std::string_view picture, Decimal value) {
+// The text of a general way (a std::string) copied to `out`.
+std::size_t copied(char* out, const std::string& text) {
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
+}
+
+// The text of format_picture written at `out` (room as for
+// format_picture_into); returns its length.
+[[gnu::always_inline]] inline std::size_t write_picture(char* out, std::string_view picture,
+                                                        Decimal value) {
   const PictureShape* known = known_shape(picture);
-  const PictureShape shape = known ? *known : shape_of(picture);
-  const std::size_t positions = shape.positions;
-  const bool grouped = shape.grouped;
+  PictureShape worked_out;
+  if (!known) {
+    worked_out = shape_of(picture);
+    known = &worked_out;
+  }
+  const PictureShape& shape = *known;
   const int places = shape.places;
-  const bool has_point = shape.has_point;
+  const std::size_t size = shape.size;
+  if (places > 18 || size > 32) return copied(out, any_picture(picture, value));
   // The magnitude in units of the last decimal place, rounded halves away
   // from zero, when it has at most 18 digits: its digits are the number.
   const std::uint64_t m = value.mantissa();
   const int shift = value.exponent() + places;  // m x 10^shift units
   std::uint64_t units = 0;
-  if (places > 18) {
-    return any_picture(picture, value);
-  } else if (m == 0) {
+  if (m == 0) {
     units = 0;
   } else if (shift >= 0) {
-    if (digit_count(m) + shift > 18) return any_picture(picture, value);
+    if (digit_count(m) + shift > 18) return copied(out, any_picture(picture, value));
     units = m * small_powers_of_ten[std::size_t(shift)];
   } else if (shift >= -digits_kept) {
     const std::uint64_t divisor = small_powers_of_ten[std::size_t(-shift)];
     units = m / divisor;
     if ((m % divisor) * 2 >= divisor) ++units;
   }
-  // units = integer part x 10^places + decimals.
-  const int length = digit_count(units);
-  const int integer_length = length > places ? length - places : 0;
-  const int integer_digits = std::max(integer_length, 1);
-  const bool negative = value.is_negative();  // also when it rounds to zero
-  const int field_length =
-      integer_digits + (grouped ? (integer_digits - 1) / 3 : 0) + (negative ? 1 : 0);
-  if (field_length > int(positions)) return any_picture(picture, value);
-  const std::size_t size = positions + (has_point ? 1 + std::size_t(places) : 0);
-  char text[32];
-  if (size > sizeof text) return any_picture(picture, value);
+  // units = integer part x 10^places + decimals; the sign is shown also
+  // when the value rounds to zero.
+  const bool negative = value.is_negative();
+  if (units >= shape.fits[negative]) return copied(out, any_picture(picture, value));
 
-  // Written from the right: the decimals, the point, the integer digits
-  // (at least one) grouped by three, the sign; blanks in front.
-  std::memset(text, ' ', sizeof text);
-  char* at = text + size;
-  if (has_point) {
+  // Blanks over the whole field (16 at a time, the two stores overlapping
+  // for a field of 16 to 32), then from the right: the decimals, the point,
+  // the integer digits (at least one) grouped by three, the sign.
+  static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::memcpy(out, blanks, 16);  // within the room even for a shorter field
+  if (size > 16) std::memcpy(out + size - 16, blanks, 16);
+  char* at = out + size;
+  if (shape.has_point) {
     int k = places;
     for (; k >= 2; k -= 2) {
       at = two_digits_before(at, unsigned(units % 100));
@@ -792,7 +816,7 @@ std::string format_picture(std::string_view picture, Decimal value) {
     }
     *--at = '.';
   }
-  if (grouped) {
+  if (shape.grouped) {
     for (; units >= 1000; units /= 1000) {
       const unsigned group = unsigned(units % 1000);
       at = two_digits_before(at, group % 100);
@@ -802,7 +826,19 @@ std::string format_picture(std::string_view picture, Decimal value) {
   }
   at = digits_before(at, units);
   if (negative) *--at = '-';
-  return std::string(text, size);
+  return size;
+}
+
+}  // namespace
+
+std::size_t format_picture_into(char* out, std::string_view picture, Decimal value) {
+  return write_picture(out, picture, value);
+}
+
+std::string format_picture(std::string_view picture, Decimal value) {
+  if (picture.size() > 32) return any_picture(picture, value);
+  char text[48];
+  return std::string(text, write_picture(text, picture, value));
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

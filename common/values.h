@@ -105,6 +105,12 @@ void sort_texts(std::vector<std::string>& table, std::size_t first, std::size_t 
 // before the first digit, right-aligned; "%" and the console form when the
 // number does not fit.
 std::string format_picture(std::string_view picture, Decimal value);
+// The same text written at `out`, which has room for picture_room(picture)
+// characters; returns its length.
+std::size_t format_picture_into(char* out, std::string_view picture, Decimal value);
+inline std::size_t picture_room(std::string_view picture) {
+  return picture.size() > 48 ? picture.size() : 48;
+}
 
 // The three pictures of the system.
 inline constexpr std::string_view menu_picture = "###,######.##";

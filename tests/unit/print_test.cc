@@ -82,6 +82,23 @@ TEST(Print, BlanksAreBlankAfterAFailedPrinter) {
   EXPECT_EQ(printer_output(books), "A        B" + std::string(9, ' ') + "C\r\n");
 }
 
+// An amount in a picture prints as the picture's text, on either device.
+TEST(Print, AmountsInAPicturePrintAsTheirText) {
+  TemporaryBooks books;
+  const std::string long_picture(60, '#');
+  for (const Device device : {Device::printer, Device::console}) {
+    set_output(device);
+    print_items({"A", in_picture(report_picture, parse_number("-1234.5")), tab(20), 7});
+    print_items({in_picture(long_picture, 42), semicolon});
+    print_items({in_picture("###", parse_number("12345")), in_picture(ledger_picture, 0)});
+  }
+  const std::string expected =
+      "A     -1,234.50     7\r\n" + std::string(58, ' ') + "42" + "% 12345          0.00\r\n";
+  EXPECT_EQ(printer_output(books), expected);
+  const std::string screen = platform::screen_text();
+  EXPECT_EQ(screen.substr(0, 22), "A     -1,234.50     7\n");
+}
+
 TEST(Print, SwitchingDeviceEndsTheStartedLineOnTheOldOne) {
   TemporaryBooks books;
   set_output(Device::printer);

@@ -441,6 +441,13 @@ TEST(FormatPicture, RoundsGroupsAlignsAndOverflows) {
       {"###,###", "1234", "  1,234"},
       {"###,###", "1234567", "% 1234567"},
       {"##.", "7", " 7."},
+      // No place before the point: nothing fits; one place: no "-" fits.
+      {".##", "0.5", "% 0.5"},
+      {"#", "-1", "%-1"},
+      {"##", "-1", "-1"},
+      {"####################", "1E17", "  100000000000000000"},
+      {std::string_view("##################################################.##", 53), "5",
+       "                                                 5.00"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_picture(c.picture, num(c.value)), c.text)
@@ -448,6 +455,11 @@ TEST(FormatPicture, RoundsGroupsAlignsAndOverflows) {
     // The same picture in a text of its own gives the same.
     EXPECT_EQ(format_picture(std::string(c.picture), num(c.value)), c.text)
         << c.value << " in \"" << c.picture << '"';
+    // Written in place: the same text, and nothing past the room it asks for.
+    std::string room(picture_room(c.picture) + 8, '@');
+    const std::size_t n = format_picture_into(room.data(), c.picture, num(c.value));
+    EXPECT_EQ(room.substr(0, n), c.text) << c.value << " in \"" << c.picture << '"';
+    EXPECT_EQ(room.substr(picture_room(c.picture)), "@@@@@@@@") << c.value;
   }
 }
 
