@@ -531,7 +531,14 @@ Decimal parse_number(std::string_view text) {
     return parse_any_number(text);
   }
   if (mantissa == 0) return Decimal();
-  return make(negative, mantissa, -decimals);
+  // At most 14 digits and at most 14 decimals: within the range, only the
+  // trailing zeros go.
+  int exponent = -decimals;
+  while (mantissa % 10 == 0) {
+    mantissa /= 10;
+    ++exponent;
+  }
+  return DecimalMaker::of({negative, mantissa, exponent});
 }
 
 int find_pattern(std::string_view pattern, std::string_view text, int start) {

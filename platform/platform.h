@@ -166,6 +166,37 @@ void printer_write(std::string_view bytes);
 char* printer_room(std::size_t n);
 void printer_take(std::size_t n);
 
+// What the printer gathers (kept by the printer itself; here so that the
+// usual room and take cost no call): its area, the area's size, the bytes
+// gathered, and whether the printer is open and sound.  Whole blocks are
+// handed on as soon as they are gathered.
+struct PrinterGathering {
+  char* area;
+  std::size_t size;
+  std::size_t gathered;
+  bool open_and_sound;
+};
+extern PrinterGathering printer_gathering;
+inline constexpr std::size_t printer_block = 1 << 16;
+char* printer_room_slowly(std::size_t n);
+void printer_take_slowly(std::size_t n);
+
+inline char* printer_room(std::size_t n) {
+  PrinterGathering& g = printer_gathering;
+  if (g.size - g.gathered < n) [[unlikely]]
+    return printer_room_slowly(n);
+  return g.area + g.gathered;
+}
+
+inline void printer_take(std::size_t n) {
+  PrinterGathering& g = printer_gathering;
+  if (g.open_and_sound && g.gathered + n < printer_block) [[likely]] {
+    g.gathered += n;
+    return;
+  }
+  if (n > 0) printer_take_slowly(n);
+}
+
 // ---- Date ----
 // The system date as YYMMDD, or ZQ_TODAY when that is set.
 std::string today();

@@ -51,8 +51,12 @@ void show_failure() {
   set_cursor(row, column);
 }
 
+// Whether printer_take may simply gather (see platform.h).
+void note_state() { printer_gathering.open_and_sound = printer && !printer_failed; }
+
 void fail() {
   printer_failed = true;
+  note_state();
   show_failure();
 }
 std::string printer_pdf;  // the PDF to make at close, when ZQ_PRINTER names one
@@ -77,6 +81,7 @@ void open_printer() {
   // The printer's own buffer below gathers the report into large blocks;
   // the stream hands each block straight on.
   if (printer) std::setvbuf(printer, nullptr, _IONBF, 0);
+  note_state();
   // A program that ends without closing the printer still hands on what is
   // gathered, as the C library does with its streams.
   static bool handed_on_at_exit = false;
@@ -88,18 +93,25 @@ void open_printer() {
 
 // A report is many short writes: they are gathered here and handed on in
 // blocks of 64 KB, and what is left when the printer is flushed or closed.
-// The first `buffered` bytes are gathered; in the rest of the buffer the
+// The first `buffered` bytes of the area are gathered; in the rest the
 // print statements build their text (printer_room).  The usual room is
 // the program's own static area, which is neither allocated nor cleared: its
 // pages are only taken as far as a report writes (a short report a few of
 // them, a program that prints nothing none).  A statement that needs more
 // room than is left moves everything to a larger area of the heap.
-constexpr std::size_t block = 1 << 16;
+constexpr std::size_t block = printer_block;
 char usual_buffer[2 * block];
 std::unique_ptr<char[]> larger_buffer;
-char* buffer = usual_buffer;
-std::size_t buffer_size = sizeof usual_buffer;
-std::size_t buffered = 0;
+
+}  // namespace
+
+PrinterGathering printer_gathering = {usual_buffer, sizeof usual_buffer, 0, false};
+
+namespace {
+
+char*& buffer = printer_gathering.area;
+std::size_t& buffer_size = printer_gathering.size;
+std::size_t& buffered = printer_gathering.gathered;
 
 // Room for n bytes after what is gathered, what is already written there
 // kept.
@@ -119,9 +131,11 @@ bool hand_on() {
   return n == 0 || std::fwrite(buffer, 1, n, printer) == n;
 }
 
+}  // namespace
+
 // printer_take when the buffer fills or the printer is not open: whole
 // blocks handed on, the rest moved to the front.
-[[gnu::noinline]] void take_slowly(std::size_t n) {
+void printer_take_slowly(std::size_t n) {
   if (!printer && !printer_failed) open_printer();
   if (!printer || printer_failed) {
     if (!printer_failed) fail();
@@ -140,6 +154,14 @@ bool hand_on() {
     }
   }
 }
+
+// printer_room when the area has not the room: a larger one.
+char* printer_room_slowly(std::size_t n) {
+  grow_buffer(n);
+  return buffer + buffered;
+}
+
+namespace {
 
 void hand_on_at_exit() {
   if (printer && !printer_failed) hand_on();
@@ -206,20 +228,6 @@ std::string new_printout_pdf(const std::string& directory) {
   return directory + stamp + ".pdf";
 }
 
-char* printer_room(std::size_t n) {
-  if (buffer_size - buffered < n) [[unlikely]]
-    grow_buffer(n);
-  return buffer + buffered;
-}
-
-void printer_take(std::size_t n) {
-  if (printer && !printer_failed && buffered + n < block) {
-    buffered += n;  // the usual case
-    return;
-  }
-  if (n > 0) take_slowly(n);
-}
-
 void printer_write(std::string_view bytes) {
   std::memcpy(printer_room(bytes.size()), bytes.data(), bytes.size());
   printer_take(bytes.size());
@@ -246,6 +254,7 @@ void printer_close() {
     fail();
   }
   printer = nullptr;
+  note_state();
   if (!printer_pdf.empty()) {
     // A PDF that cannot be made is a printer that failed; the printed text
     // stays in the file beside it.
@@ -259,6 +268,7 @@ bool printer_has_failed() { return printer_failed; }
 void printer_start() {
   printer_close();
   printer_failed = false;
+  note_state();
   failure_shown = false;
 }
 
