@@ -51,6 +51,22 @@ bool write_all(int fd, const std::string& bytes) {
   return true;
 }
 
+// Starts the disk on writing the file's data, without waiting for it: the
+// new files of a replacement then go to the disk together, and the fsync of
+// each finds its data written or on the way.  Only a start: the fsync that
+// follows is what forces the data to the disk and reports what failed.
+// False only for a failure of the disk or a full disk (where the file
+// system has no such call, or not for this file, nothing is started).
+bool start_write_back(int fd) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  if (::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
+    return errno != EIO && errno != ENOSPC && errno != EDQUOT;
+#else
+  (void)fd;
+#endif
+  return true;
+}
+
 // Writes the bytes as the whole of the file at `path` and forces them to
 // the disk.  False when anything fails.
 bool write_and_force(const std::string& path, const std::string& bytes) {
@@ -158,35 +174,62 @@ std::vector<ListedFile> listed_files(const std::string& list_path, bool& complet
   return files;
 }
 
-// True when the temporary file holds the new bytes the list describes.
-bool holds_listed_bytes(const std::string& temporary, const ListedFile& file) {
-  if (!file.described) return true;
+// True when the file at `path` holds the new bytes the list describes.
+bool holds_listed_bytes(const std::string& path, const ListedFile& file) {
   std::string bytes;
-  return read_file(temporary, bytes) && bytes.size() == file.size &&
+  return read_file(path, bytes) && bytes.size() == file.size &&
          content_number(bytes) == file.number;
 }
 
-// Finishes the replacement that the list at `list_path` names: every listed
-// file whose complete new data still wait beside it is put in its place.
-// Then the list goes.  A list that is not complete was never in force: the
-// files stand as they were, and the list goes too.  A list that was in
-// force and whose renames were all done, but whose removal did not reach
-// the disk before a stop, names temporary files that are gone, or that a
-// later write left unfinished and that do not hold the listed bytes: none
-// of those is put in place.  False when the list must stay (a rename
-// failed); the temporary files it names then stay too.
+// Forces a file's data to the disk (a file written by a program that was
+// stopped before it forced them).
+bool force_file(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+// Finishes the replacement that the list at `list_path` names, or forgets
+// it.  A list this version writes (name, size and content number of each
+// file) is written before its files are forced to the disk, so that a
+// complete list alone does not tell that the replacement was in force: it
+// is finished only when every listed file holds its new bytes, either in
+// its temporary file (not renamed yet) or in its place (renamed).  Anything
+// else -- a temporary cut short or missing while the old file stands,
+// because the program was stopped before it had all its files on the
+// disk; or a list whose renames were all done but whose removal did not
+// reach the disk, found after later writes to the same files -- renames
+// nothing: the files stand as they are, and the list and the temporaries
+// go.  Before the first rename the temporaries to be put in place, the list
+// and the directory are forced to the disk (the stopped program may not
+// have done so), so that a stop or a power cut during the renames finds
+// the same list again with the same bytes.  A list of an earlier version
+// names the files only: it was written once its files were on the disk,
+// and every temporary it names that is still there is put in place.  A
+// list that is not complete was never in force.  False when the list must
+// stay (a rename failed, or forcing to the disk failed); the temporary
+// files then stay too, for the next start.
 bool finish_replacement(const std::string& directory, const std::string& list_path) {
   if (!is_regular(list_path)) return true;
   bool complete = false;
   const std::vector<ListedFile> files = listed_files(list_path, complete);
-  if (complete) {
+  std::vector<std::string> to_rename;
+  bool in_force = complete;
+  for (const ListedFile& file : files) {
+    if (!in_force) break;
+    const std::string path = directory + "/" + file.name;
+    const std::string temporary = temporary_path(path);
+    if (is_regular(temporary) && (!file.described || holds_listed_bytes(temporary, file)))
+      to_rename.push_back(path);
+    else if (file.described && !holds_listed_bytes(path, file))
+      in_force = false;
+  }
+  if (in_force && !to_rename.empty()) {
     bool ok = true;
-    for (const ListedFile& file : files) {
-      const std::string path = directory + "/" + file.name;
-      const std::string temporary = temporary_path(path);
-      if (is_regular(temporary) && holds_listed_bytes(temporary, file))
-        ok = rename_file(temporary, path) && ok;
-    }
+    for (const std::string& path : to_rename) ok = force_file(temporary_path(path)) && ok;
+    if (!ok || !force_file(list_path) || !force_directory(directory)) return false;
+    for (const std::string& path : to_rename) ok = rename_file(temporary_path(path), path) && ok;
     if (!force_directory(directory) || !ok) return false;  // tried again at the next start
   }
   std::remove(list_path.c_str());
@@ -292,57 +335,79 @@ bool replace_files(const std::vector<FileData>& files) {
   if (files.size() == 1) return replace_file(files[0].path, files[0].bytes);
   const std::string directory = directory_of(files[0].path);
   // The books' name: what the names have in common up to its last ".".
-  auto give_up = [&files](const std::string& list_temporary) {
+  auto give_up = [&files]() {
     for (const FileData& f : files) discard_temporary(f.path);
-    if (!list_temporary.empty()) std::remove(list_temporary.c_str());
     return false;
   };
   std::string books = name_of(files[0].path);
   for (const FileData& f : files) {
-    if (directory_of(f.path) != directory) return give_up("");
+    if (directory_of(f.path) != directory) return give_up();
     const std::string name = name_of(f.path);
     std::size_t n = 0;
     while (n < books.size() && n < name.size() && books[n] == name[n]) ++n;
     books.resize(n);
   }
   const std::size_t dot = books.rfind('.');
-  if (dot == std::string::npos || dot == 0) return give_up("");
+  if (dot == std::string::npos || dot == 0) return give_up();
   books.resize(dot);
-  // 1. Every new file complete beside its old one, on the disk: all of them
-  //    written first, then each forced, so that the disk takes them in one
-  //    go rather than one after the other.
+  // The order, and why each step may come where it does:
+  // 1. Every new file is written to its temporary file beside the old one,
+  //    and then the list that describes them (per file its name, the size
+  //    of its new bytes and their content number), straight under its own
+  //    name.  Each is started on its way to the disk as soon as it is
+  //    written, so that the disk takes them all at once.
+  // 2. Each of them is forced to the disk, the list last, and then the
+  //    directory (the names of the temporary files and of the list).  The
+  //    first fsync finds all of their data written or on the way, and the
+  //    file system puts all of them on the disk in one go; the others then
+  //    have little left to wait for.  From here on the replacement is in
+  //    force.
+  //    The list may be written before its files are on the disk because a
+  //    start that finds a list renames nothing unless every file it names
+  //    holds exactly its listed bytes, in its temporary file or already in
+  //    place, and forces them to the disk before the first rename (see
+  //    finish_replacement).  A stop or a power cut before the end of this
+  //    step therefore leaves the old files (a list cut short, or a
+  //    temporary file without all its bytes) or all the new files complete,
+  //    never some of each.
+  // 3. The renames, and the directory forced: only now, when every new file
+  //    and the list are on the disk, so that a stop or a power cut during
+  //    the renames leaves a list that the next start finishes.
+  // 4. The list is removed, and its removal is not forced: a list that
+  //    comes back after a power cut names files that hold its bytes in
+  //    their places (the renames were forced), and a start only removes it;
+  //    found after later writes to the same names it renames nothing.
+  // A failure before the renames leaves the old files: the list goes first
+  // and, once it was written, its removal is forced, so that a replacement
+  // reported as failed does not come back after a power cut.
+  const std::string list_path = directory + "/" + books + "." + list_extension;
   std::vector<int> written;
   bool all_written = true;
-  for (const FileData& f : files) {
-    const int fd =
-        ::open(temporary_path(f.path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0 || !write_all(fd, f.bytes)) all_written = false;
+  auto write_one = [&](const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd >= 0) written.push_back(fd);
+    all_written = fd >= 0 && write_all(fd, bytes) && start_write_back(fd);
+  };
+  for (const FileData& f : files) {
+    write_one(temporary_path(f.path), f.bytes);
     if (!all_written) break;
   }
+  const bool list_begun = all_written;
+  if (all_written) write_one(list_path, replacement_list(files));
   for (int fd : written) {
     if (all_written && ::fsync(fd) != 0) all_written = false;
     if (::close(fd) != 0) all_written = false;
   }
-  if (!all_written) return give_up("");
-  // 2. The list of the files, put in place by a rename: from here on the
-  //    replacement is in force, and a program stopped now has it finished
-  //    by the next start.
-  const std::string list = replacement_list(files);
-  const std::string list_path = directory + "/" + books + "." + list_extension;
-  const std::string list_temporary = temporary_path(list_path);
-  if (!write_and_force(list_temporary, list) || !rename_file(list_temporary, list_path) ||
-      !force_directory(directory))
-    return give_up(list_temporary);
-  // 3. The renames, then the list goes.
+  if (!all_written || !force_directory(directory)) {
+    if (list_begun && std::remove(list_path.c_str()) == 0) force_directory(directory);
+    return give_up();
+  }
+  // 3. The renames.
   bool ok = true;
   for (const FileData& f : files) ok = rename_file(temporary_path(f.path), f.path) && ok;
   ok = force_directory(directory) && ok;
   if (!ok) return false;  // the list stays: the next start finishes the work
-  // The removal of the list is not forced to the disk: the renames are.  A
-  // list that comes back after a stop names temporary files that are gone,
-  // or that hold other bytes than it describes, and the next start only
-  // removes it (see finish_replacement).
+  // 4. The list goes.
   std::remove(list_path.c_str());
   return true;
 }

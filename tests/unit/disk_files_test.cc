@@ -249,3 +249,102 @@ TEST(DiskFiles, AListPutsInPlaceOnlyTemporariesThatHoldItsBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list is written beside the new files before they are forced to the
+// disk, so a complete list is finished only when each file it names holds
+// its listed bytes, in its temporary file or in its place.  A program
+// stopped while its files were still on the way leaves a temporary cut
+// short or missing next to the old file: then nothing is renamed, not even
+// a file whose temporary is complete.
+TEST(DiskFiles, AListIsFinishedOnlyWhenEveryFileHoldsItsListedBytes) {
+  TemporaryBooks books;
+  const std::string act = (books.dir / "ACME.ACT").string();
+  const std::string mrf = (books.dir / "ACME.MRF").string();
+  const std::string list = platform::replacement_list({{act, "new chart"}, {mrf, "new master"}});
+  auto only_books_left = [&books] {
+    for (const auto& entry : fs::directory_iterator(books.dir)) {
+      const std::string name = entry.path().filename();
+      EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT")
+          << name << " left behind";
+    }
+  };
+
+  // The master file's temporary cut short, or missing, beside the old one.
+  for (const char* master_left : {"new mas", ""}) {
+    write_file(books.dir / "ACME.ACT", "old chart");
+    write_file(books.dir / "ACME.MRF", "old master");
+    write_file(books.dir / "ACME.ACT.$ZQ", "new chart");
+    if (*master_left) write_file(books.dir / "ACME.MRF.$ZQ", master_left);
+    write_file(books.dir / "ACME.$ZJ", list);
+    tidy_books("ACME");
+    EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "old chart") << master_left;
+    EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "old master") << master_left;
+    only_books_left();
+  }
+
+  // The chart already in place (its rename done), the master file's
+  // temporary complete: the master file is put in place.
+  write_file(books.dir / "ACME.ACT", "new chart");
+  write_file(books.dir / "ACME.MRF.$ZQ", "new master");
+  write_file(books.dir / "ACME.$ZJ", list);
+  tidy_books("ACME");
+  EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
+  only_books_left();
+
+  // The chart in place has other bytes than listed (changed since) and its
+  // temporary is gone: the master file's complete temporary is not put in
+  // place on its own.
+  write_file(books.dir / "ACME.ACT", "newer chart");
+  write_file(books.dir / "ACME.MRF", "old master");
+  write_file(books.dir / "ACME.MRF.$ZQ", "new master");
+  write_file(books.dir / "ACME.$ZJ", list);
+  tidy_books("ACME");
+  EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "newer chart");
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "old master");
+  only_books_left();
+}
+
+// A replacement that fails while its files or its list are written (here:
+// a file-size limit below the second file, or below the list) leaves the
+// old files, and neither temporary files nor a list.
+TEST(DiskFiles, AReplacementThatFailsLeavesTheOldFilesAndNoList) {
+  TemporaryBooks books;
+  const std::string act = (books.dir / "ACME.ACT").string();
+  const std::string mrf = (books.dir / "ACME.MRF").string();
+  const std::vector<platform::FileData> too_big = {{act, "new chart"},
+                                                   {mrf, std::string(100, 'm')}};
+  const std::vector<platform::FileData> small = {{act, "new chart"}, {mrf, "new master"}};
+  ASSERT_GT(platform::replacement_list(small).size(), 64U);
+  for (const auto& files : {too_big, small}) {
+    write_file(books.dir / "ACME.ACT", "old chart");
+    write_file(books.dir / "ACME.MRF", "old master");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{64, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      _exit(platform::replace_files(files) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the replacement did not fail";
+    EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "old chart");
+    EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "old master");
+    for (const auto& entry : fs::directory_iterator(books.dir)) {
+      const std::string name = entry.path().filename();
+      EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT")
+          << name << " left behind";
+    }
+  }
+
+  ASSERT_TRUE(platform::replace_files({{act, "new chart"}, {mrf, "new master"}}));
+  EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.$ZJ"));
+}
+
+}  // namespace
