@@ -472,6 +472,22 @@ int record_count(int file_no) {
   return static_cast<int>((f.data.size() + length - 1) / length);
 }
 
+int last_record_text(const std::string& name, int record_length, std::string& last_text) {
+  if (record_length < 1) raise_error("BR");
+  const std::size_t length = static_cast<std::size_t>(record_length);
+  auto path = platform::file_path(name);
+  // The last record alone, read as record 1 of a file that holds only it.
+  OpenFile last{true, path ? *path : std::string(), record_length, true, {}, 0, false, false};
+  last.name = name;
+  std::size_t data_size = 0;
+  if (!path || !platform::read_file_end(*path, end_of_data, length, data_size, last.data))
+    raise_file_error("OE", name);
+  last_text.clear();
+  const int count = static_cast<int>((data_size + length - 1) / length);
+  if (count > 0) read_fixed_items(last, 0, 1, {&last_text});
+  return count;
+}
+
 namespace {
 
 void read_sequential_items(OpenFile& f, int file_no, std::initializer_list<ReadTarget> targets) {

@@ -98,3 +98,8 @@ void read_items(int file_no, int record_no, std::initializer_list<ReadTarget> ta
 // The number of records of a fixed-length file that a read finds: every
 // record that starts within the data, the last one perhaps cut short.
 int record_count(int file_no);
+// The same for the fixed-length file `name` on disk, without opening it:
+// the number of records a read finds, and in `last_text` what a read of the
+// last one into one text gives ("" when there are none).  A file that is
+// missing or cannot be read: error "OE", as at file_open.
+int last_record_text(const std::string& name, int record_length, std::string& last_text);

@@ -36,11 +36,9 @@ std::vector<std::string> read_transaction_records(const std::string& name, int f
   return records;
 }
 
-TransactionFileState transaction_file_state(const std::string& name, int file_no) {
+TransactionFileState transaction_file_state(const std::string& name) {
   TransactionFileState state;
   if (file_size(name) == 0) return state;
-  OpenTransactionFile open(name, file_no);
-  state.record_count = record_count(file_no);
-  if (state.record_count > 0) read_items(file_no, state.record_count, {&state.last_record});
+  state.record_count = last_record_text(name, transaction_record_length, state.last_record);
   return state;
 }

@@ -25,7 +25,7 @@ struct TransactionFileState {
   std::string last_record;
   bool operator==(const TransactionFileState&) const = default;
 };
-// The state of the transaction file `name` (read as file `file_no`), the
-// same as the count and the last text of read_transaction_records, without
+// The state of the transaction file `name`, the same as the count and the
+// last text of read_transaction_records, without holding the whole file or
 // taking every record apart.
-TransactionFileState transaction_file_state(const std::string& name, int file_no);
+TransactionFileState transaction_file_state(const std::string& name);

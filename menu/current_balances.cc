@@ -55,9 +55,7 @@ std::vector<std::string> transaction_records() {
 }
 
 // The state of the transaction file as it stands.
-TransactionFileState transaction_state() {
-  return transaction_file_state(accounting_name(".TRF"), balances_file_no);
-}
+TransactionFileState transaction_state() { return transaction_file_state(accounting_name(".TRF")); }
 
 // A record whose account code is not the chart's account at that place: the
 // file was written for another chart, and its amounts, read by position,

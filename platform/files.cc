@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -265,18 +266,69 @@ bool read_file(const std::string& path, std::string& data) {
     ::close(fd);
     return false;
   }
+  // Read straight into the text, with room for one byte more than the size
+  // the file has now: a file that grows meanwhile is read on to its end.
   data.clear();
-  if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
+  std::size_t have = 0;
+  data.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1);
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (have == data.size()) data.resize(2 * data.size());
+    ssize_t n = ::read(fd, data.data() + have, data.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      data.clear();
+      return false;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  data.resize(have);
+  return true;
+}
+
+bool read_file_end(const std::string& path, char end_mark, std::size_t unit, std::size_t& data_size,
+                   std::string& last_unit) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || unit == 0) {
+    ::close(fd);
+    return false;
+  }
+  // The file goes through one block of this size at a time; only the last
+  // unit's bytes are kept.
+  constexpr std::size_t block = 16384;
+  static char buffer[block];
+  data_size = 0;
+  last_unit.clear();
+  std::size_t unit_start = 0;  // where the unit that the data end in starts
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, block);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return false;
     }
     if (n == 0) break;
-    data.append(buffer, static_cast<std::size_t>(n));
+    std::size_t got = static_cast<std::size_t>(n);
+    const void* mark = std::memchr(buffer, end_mark, got);
+    const bool ended = mark != nullptr;
+    if (ended) got = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer);
+    // The bytes of this block from the start of the last unit they reach.
+    const std::size_t block_end = data_size + got;
+    if (got > 0) {
+      const std::size_t last_start = (block_end - 1) / unit * unit;
+      if (last_start != unit_start) {
+        last_unit.clear();
+        unit_start = last_start;
+      }
+      const std::size_t from = std::max(unit_start, data_size) - data_size;
+      last_unit.append(buffer + from, got - from);
+    }
+    data_size = block_end;
+    if (ended) break;
   }
   ::close(fd);
   return true;

@@ -68,6 +68,13 @@ void disk_reset();
 // ---- Files (paths as given by file_path) ----
 // The whole file; false when it is missing or cannot be read.
 bool read_file(const std::string& path, std::string& data);
+// The end of a file's data without holding the whole file: the number of
+// bytes before the first `end_mark` (all of them when there is none), and
+// the bytes of the last `unit` they end in (the bytes from the last multiple
+// of `unit` below that number; "" for no data).  False when the file is
+// missing or cannot be read.
+bool read_file_end(const std::string& path, char end_mark, std::size_t unit, std::size_t& data_size,
+                   std::string& last_unit);
 // Size in bytes of a regular file; -1 when missing or not a regular file.
 long long file_bytes(const std::string& path);
 // The temporary file beside a file, in which its new data are written:
