@@ -283,6 +283,43 @@ void name_the_place(RunTimeError& error, const OpenFile& f, std::size_t at, int 
   }
 }
 
+// The usual line of a master-type file, a text in quotes and a number
+// ("100 ",4230.9 CR LF), read into a view and a number: when the two
+// targets are those and the line is of that form (the text with no quote,
+// CR or LF in it, the comma right after its closing quote, the number with
+// no quote before it and no comma, blank, CR or LF in it, ended by CR LF), takes it as the
+// reads of the two plain fields would, and returns true; otherwise false,
+// nothing read.
+bool read_text_and_number(OpenFile& f, std::initializer_list<ReadTarget> targets) {
+  auto* const text = std::get_if<std::string_view*>(targets.begin());
+  auto* const number = std::get_if<Decimal*>(targets.begin() + 1);
+  if (!text || !number) return false;
+  const char* const begin = f.data.data();
+  const char* const end = begin + f.data.size();
+  const char* at = begin + f.position;
+  if (at == end || *at != '"') return false;
+  const char* const text_start = ++at;
+  while (at != end && !(plain_stops[static_cast<unsigned char>(*at)] & 1)) ++at;
+  if (end - at < 2 || at[0] != '"' || at[1] != ',') return false;
+  const char* const text_end = at;
+  at += 2;
+  // A number in quotes is a text field of its own kind.
+  if (at != end && *at == '"') return false;
+  const char* const number_start = at;
+  while (at != end && !(plain_stops[static_cast<unsigned char>(*at)] & 2)) ++at;
+  if (end - at < 2 || at[0] != '\r' || at[1] != '\n') return false;
+  **text = std::string_view(text_start, static_cast<std::size_t>(text_end - text_start));
+  f.position = static_cast<std::size_t>(at + 2 - begin);
+  try {
+    **number =
+        parse_number(std::string_view(number_start, static_cast<std::size_t>(at - number_start)));
+  } catch (RunTimeError& error) {
+    name_the_place(error, f, static_cast<std::size_t>(number_start - begin), 0);
+    throw;
+  }
+  return true;
+}
+
 }  // namespace
 
 int integer_value(std::string_view text, bool& in_range) {
@@ -448,6 +485,7 @@ void read_items(int file_no, std::initializer_list<ReadTarget> targets) {
   OpenFile& f = file(file_no);
   const std::size_t start = f.position;
   try {
+    if (targets.size() == 2 && read_text_and_number(f, targets)) return;
     read_sequential_items(f, file_no, targets);
   } catch (RunTimeError& error) {
     add_place(error, f, line_number(f.data, start));

@@ -298,6 +298,10 @@ TEST(RecordFile, CodeAndAmountRecordsPlainAndOtherwise) {
       {"\"100 \",1.3E13\r\n\"110 \",9.99E-03\r\n", {{"100 ", "1.3E13"}, {"110 ", "9.99E-03"}}},
       {"\"100 \",123456789012345\r\n", {{"100 ", "1.23456789012E14"}}},
       {"\"\",\r\n100,-.5\r\n", {{"", "0"}, {"100", "-0.5"}}},
+      // A number in quotes; a line with a third field, which the next read
+      // takes as its code (and then the next line's code as its amount).
+      {"\"100 \",\"-4\"\r\n\"110 \",5\r\n", {{"100 ", "-4"}, {"110 ", "5"}}},
+      {"\"100 \",12.5,7\r\n\"110 \",3\r\n", {{"100 ", "12.5"}, {"7", "110"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data);
