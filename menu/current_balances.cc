@@ -57,6 +57,16 @@ std::vector<std::string> transaction_records() {
 // The state of the transaction file as it stands.
 TransactionFileState transaction_state() { return transaction_file_state(accounting_name(".TRF")); }
 
+// The books the posting rules post to: the chart tables and balances as
+// loaded, with the index of their codes, made at the first posting.
+EntryBooks& books_to_post() {
+  if (!current_books_indexed) {
+    current_books = chart_books();
+    current_books_indexed = true;
+  }
+  return current_books;
+}
+
 // A record whose account code is not the chart's account at that place: the
 // file was written for another chart, and its amounts, read by position,
 // would stand against other accounts.  (The state line of the transaction
@@ -172,7 +182,7 @@ void build_from_master() {
   EntryParts parts;
   for (const std::string& entry : transaction_entries(transaction_records())) {
     read_entry_parts(entry, parts);
-    post_entry(current_books, entry, parts);
+    post_entry(books_to_post(), entry, parts);
   }
 }
 
@@ -217,7 +227,7 @@ void write_balances_file(const TransactionFileState& transactions) {
 }  // namespace
 
 void load_current_balances() {
-  current_books = chart_books();
+  current_books_indexed = false;  // the chart is the one just loaded
   balances_file_known.clear();
   const TransactionFileState transactions = transaction_state();
   const std::string current = accounting_name(".CUR");
@@ -271,6 +281,6 @@ void write_current_balances() {
 void update_current_balances(const std::string& entry, const TransactionFileState& transactions) {
   EntryParts parts;
   read_entry_parts(entry, parts);
-  post_entry(current_books, entry, parts);
+  post_entry(books_to_post(), entry, parts);
   write_balances_file(transactions);
 }

@@ -50,8 +50,10 @@ struct MenuState {
 
   // ---- Current balances ----
   // The chart tables and the current balances as the posting rules see them;
-  // indexed anew at every load of the balances.
+  // indexed anew after every load of the balances, when first posted to
+  // (a start whose balances file holds them whole posts nothing).
   EntryBooks current_books;
+  bool current_books_indexed = false;
   // The current-balances file known to hold the balances in memory, and the
   // state of the transaction file that its last line names ("" when no file
   // is known so): a write that would put the same on disk is left out.
@@ -89,6 +91,7 @@ inline auto& sub_total = menu_state.sub_total;
 inline auto& imbalance = menu_state.imbalance;
 inline auto& one_line_split = menu_state.one_line_split;
 inline auto& current_books = menu_state.current_books;
+inline auto& current_books_indexed = menu_state.current_books_indexed;
 inline auto& balances_file_known = menu_state.balances_file_known;
 inline auto& balances_file_state = menu_state.balances_file_state;
 
