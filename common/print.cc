@@ -51,39 +51,31 @@ inline void write_blanks(char* to, std::size_t n) {
   std::memcpy(to + n - 16, blanks, 16);
 }
 
-// Where a statement for the printer is built: in the printer's own room,
-// from `start` to `at`, with room up to `end`; given to the printer in one
-// piece when the statement is done (a report prints many short items).
-struct PrinterLine {
-  char* start;
-  char* at;
-  char* end;
-};
-
+// A statement for the printer is built in the printer's own room (a report
+// prints many short items).
 constexpr std::size_t usual_room = 512;
 
-PrinterLine printer_line() {
-  char* start = platform::printer_room(usual_room);
-  return {start, start, start + usual_room};
-}
+// The printer's room for `size` bytes, what is written there kept (out of
+// line: the statement's pointers stay in registers around it).
+[[gnu::noinline]] char* larger_room(std::size_t size) { return platform::printer_room(size); }
 
-// The same line with room for `n` more bytes.
-[[gnu::noinline]] PrinterLine with_room(PrinterLine line, std::size_t n) {
-  const std::size_t used = std::size_t(line.at - line.start);
-  const std::size_t room = used + n + usual_room;
-  char* start = platform::printer_room(room);
-  return {start, start + used, start + room};
-}
-
-// A statement's output on the printer.  The line's pointers are the
-// statement's own (kept out of memory that its bytes could reach).
+// A statement's output on the printer, from `start` to `at`, with room up
+// to `end`; given to the printer in one piece when the statement is done.
 struct OnPrinter {
-  PrinterLine line = printer_line();
+  char* start = platform::printer_room(usual_room);
+  char* at = start;
+  char* end = start + usual_room;
   char* room(std::size_t n) {
-    if (std::size_t(line.end - line.at) < n) line = with_room(line, n);
-    char* at = line.at;
-    line.at += n;
-    return at;
+    if (std::size_t(end - at) < n) [[unlikely]] {
+      const std::size_t used = std::size_t(at - start);
+      const std::size_t size = used + n + usual_room;
+      start = larger_room(size);
+      at = start + used;
+      end = start + size;
+    }
+    char* here = at;
+    at += n;
+    return here;
   }
   // Returns the columns that the text takes.
   int put(std::string_view text) {
@@ -91,25 +83,32 @@ struct OnPrinter {
     return static_cast<int>(text.size());
   }
   int put_number(Decimal number, bool blank_after) {
-    char* at = room(48);
-    std::size_t n = console_number_into(at, number);
-    if (blank_after) at[n++] = ' ';
-    line.at = at + n;
+    char* place = room(48);
+    std::size_t n = console_number_into(place, number);
+    if (blank_after) place[n++] = ' ';
+    at = place + n;
+    return static_cast<int>(n);
+  }
+  int put_whole(int number, bool blank_after) {
+    char* place = room(16);
+    std::size_t n = whole_number_into(place, number);
+    if (blank_after) place[n++] = ' ';
+    at = place + n;
     return static_cast<int>(n);
   }
   int put(InPicture item) {
-    char* at = room(picture_room(item.picture));
-    const std::size_t n = format_picture_into(at, item.picture, item.value);
-    line.at = at + n;
+    char* place = room(picture_room(item.picture));
+    const std::size_t n = format_picture_into(place, item.picture, item.value);
+    at = place + n;
     return static_cast<int>(n);
   }
   void blanks(std::size_t n) { write_blanks(room(n), n); }
   void end_line() {
-    char* at = room(2);
-    at[0] = '\r';
-    at[1] = '\n';
+    char* place = room(2);
+    place[0] = '\r';
+    place[1] = '\n';
   }
-  void done() { platform::printer_take(std::size_t(line.at - line.start)); }
+  void done() { platform::printer_take(std::size_t(at - start)); }
 };
 
 // A statement's output on the console, character by character.
@@ -125,6 +124,12 @@ struct OnConsole {
   int put_number(Decimal number, bool blank_after) {
     char form[48];
     std::size_t n = console_number_into(form, number);
+    if (blank_after) form[n++] = ' ';
+    return put(std::string_view(form, n));
+  }
+  int put_whole(int number, bool blank_after) {
+    char form[16];
+    std::size_t n = whole_number_into(form, number);
     if (blank_after) form[n++] = ' ';
     return put(std::string_view(form, n));
   }
@@ -180,7 +185,8 @@ static_assert(std::is_same_v<std::variant_alternative_t<0, PartValue>, std::stri
               std::is_same_v<std::variant_alternative_t<2, PartValue>, Tab> &&
               std::is_same_v<std::variant_alternative_t<3, PartValue>, Separator> &&
               std::is_same_v<std::variant_alternative_t<4, PartValue>, InPicture> &&
-              std::variant_size_v<PartValue> == 5);
+              std::is_same_v<std::variant_alternative_t<5, PartValue>, int> &&
+              std::variant_size_v<PartValue> == 6);
 
 template <typename Out>
 [[gnu::always_inline]] inline void print_on(Out& out, std::initializer_list<PrintPart> parts) {
@@ -202,6 +208,9 @@ template <typename Out>
         break;
       case 4:  // an amount in a picture
         col += out.put(*std::get_if<4>(&part.value));
+        break;
+      case 5:  // a whole number: the same form as a number's
+        col += out.put_whole(*std::get_if<5>(&part.value), &part != last);
         break;
     }
   }

@@ -41,12 +41,12 @@ inline InPicture in_picture(std::string_view picture, Decimal value) { return {p
 // held as a view of the text: a part lives only as long as the statement
 // that it is written in, and so does any text made for it there.
 struct PrintPart {
-  std::variant<std::string_view, Decimal, Tab, Separator, InPicture> value;
+  std::variant<std::string_view, Decimal, Tab, Separator, InPicture, int> value;
   PrintPart(const char* text) : value(std::string_view(text)) {}
   PrintPart(const std::string& text) : value(std::string_view(text)) {}
   PrintPart(std::string_view text) : value(text) {}
   PrintPart(Decimal number) : value(number) {}
-  PrintPart(int number) : value(Decimal(number)) {}
+  PrintPart(int number) : value(number) {}  // prints as Decimal(number) does
   PrintPart(Tab t) : value(t) {}
   PrintPart(Separator s) : value(s) {}
   PrintPart(InPicture p) : value(p) {}

@@ -360,7 +360,7 @@ Decimal Decimal::from_parts(bool negative, std::uint64_t mantissa, int exponent)
   return DecimalMaker::of(canonical(negative, mantissa, exponent));
 }
 
-Decimal operator+(Decimal a, Decimal b) {
+Decimal Decimal::add(Decimal a, Decimal b) {
   return add_signed(a.is_negative(), a, b.is_negative(), b);
 }
 
@@ -453,6 +453,20 @@ std::size_t console_number_into(char* out, Decimal value) {
     return std::size_t(end - out);
   }
   return std::size_t(general_form(out + 1, value, true) - out);
+}
+
+std::size_t whole_number_into(char* out, int value) {
+  // At most 10 digits: the general form shows them all.
+  out[0] = value < 0 ? '-' : ' ';
+  const std::uint64_t m = value < 0 ? std::uint64_t(-std::int64_t(value)) : std::uint64_t(value);
+  const int n = m == 0 ? 1 : digit_count(m);
+  char* const end = out + 1 + n;
+  if (m == 0) {
+    out[1] = '0';
+  } else {
+    digits_before(end, m);
+  }
+  return std::size_t(end - out);
 }
 
 namespace {

@@ -20,7 +20,22 @@ class Decimal {
   Decimal() = default;
   Decimal(int value);  // exact; implicit so that Decimal x = 0 reads naturally
 
-  friend Decimal operator+(Decimal a, Decimal b);
+  friend Decimal operator+(Decimal a, Decimal b) {
+    // Two amounts of one sign at one exponent whose sum keeps at most 14
+    // digits and ends in no zero: that sum as it stands (within the
+    // exponent range, since the exponent leaves room for 14 digits).
+    if (a.exponent_ == b.exponent_ && a.negative_ == b.negative_ && a.exponent_ <= 49) {
+      const std::uint64_t sum = a.mantissa_ + b.mantissa_;
+      if (sum < 100000000000000 && sum % 10 != 0) {
+        Decimal d;
+        d.mantissa_ = sum;
+        d.exponent_ = a.exponent_;
+        d.negative_ = a.negative_;
+        return d;
+      }
+    }
+    return add(a, b);
+  }
   friend Decimal operator-(Decimal a, Decimal b);
   friend Decimal operator*(Decimal a, Decimal b);
   friend Decimal operator/(Decimal a, Decimal b);  // by zero: run-time error "D0"
@@ -55,7 +70,8 @@ class Decimal {
   static Decimal from_parts(bool negative, std::uint64_t mantissa, int exponent);
 
  private:
-  friend struct DecimalMaker;  // builds results that are already in that form
+  friend struct DecimalMaker;                // builds results that are already in that form
+  static Decimal add(Decimal a, Decimal b);  // every other sum
 
   // In this order a Decimal takes 16 bytes and travels in two registers.
   std::uint64_t mantissa_ = 0;
@@ -75,6 +91,8 @@ std::string number_text(Decimal value);
 std::string console_number(Decimal value);
 // The same form written at `out` (room for 40 characters); returns its length.
 std::size_t console_number_into(char* out, Decimal value);
+// The same form of Decimal(value) written at `out` (room for 12 characters).
+std::size_t whole_number_into(char* out, int value);
 
 // The leading number of a text: blanks skipped, optional sign, digits,
 // optional "." and digits, optional exponent.  Stops at the first character

@@ -32,11 +32,13 @@ TEST(Print, ItemsSeparatorsAndLineEndsOnThePrinter) {
   print_items({"ABCDEFGHIJK", tab(5), "C"});
   print_items({"T", tab(3)});
   print_items({});
-  const std::string expected = std::string(" 5 X\r\n") + "-1 A\r\n" + " 1234.5\r\n" + " 0\r\n" +
-                               " 1E 12\r\n" + "ABCDE" + std::string(14, ' ') + "Z\r\n" +
-                               std::string(19, 'x') + "Z\r\n" + std::string(20, 'x') +
-                               std::string(19, ' ') + "Z\r\n" + "AB       C\r\n" +
-                               "ABCDEFGHIJK\r\n    C\r\n" + "T \r\n" + "\r\n";
+  print_items({10, 2147483647, -2147483647 - 1, semicolon});
+  print_items({});
+  const std::string expected =
+      std::string(" 5 X\r\n") + "-1 A\r\n" + " 1234.5\r\n" + " 0\r\n" + " 1E 12\r\n" + "ABCDE" +
+      std::string(14, ' ') + "Z\r\n" + std::string(19, 'x') + "Z\r\n" + std::string(20, 'x') +
+      std::string(19, ' ') + "Z\r\n" + "AB       C\r\n" + "ABCDEFGHIJK\r\n    C\r\n" + "T \r\n" +
+      "\r\n" + " 10  2147483647 -2147483648 \r\n";
   EXPECT_EQ(printer_output(books), expected);
 }
 

@@ -114,6 +114,16 @@ TEST(DecimalArithmetic, ResultsAreHeldWithCanonicalParts) {
   EXPECT_EQ(Decimal(-32768), num("-32768"));
   EXPECT_EQ(-num("2.5"), num("-2.5"));
   EXPECT_EQ(num("-2.5").abs(), num("2.5"));
+  // One sign, one exponent: a sum of 15 digits is rounded, one that ends in
+  // a zero loses it, a sum with a zero is the other value.
+  const Decimal carried = num("99999999999999") + num("7");  // 100000000000006
+  EXPECT_EQ(carried.mantissa(), 10000000000001u);
+  EXPECT_EQ(carried.exponent(), 1);
+  const Decimal tens = num("0.15") + num("0.15");
+  EXPECT_EQ(tens.mantissa(), 3u);
+  EXPECT_EQ(tens.exponent(), -1);
+  EXPECT_EQ(Decimal(0) + num("7"), num("7"));
+  EXPECT_EQ((num("-0.25") + num("-0.5")), num("-0.75"));
   Decimal total = 0;
   total += num("10.25");
   total -= num("0.30");
@@ -145,6 +155,12 @@ TEST(DecimalArithmetic, ExponentRangeEndsInZeroOrOverflow) {
   EXPECT_EQ(error_of([] { (void)Decimal::from_parts(false, 12345678901234, 50); }), "OV");
   EXPECT_EQ(error_of([] { (void)Decimal::from_parts(true, 10000000000000, 50); }), "OV");
   EXPECT_EQ(Decimal::from_parts(true, 1000000000000, 50), num("-1E62"));
+  // Sums of one sign at one exponent: a digit more at the top of the range
+  // is an overflow, also when the mantissas are short.
+  EXPECT_EQ(error_of([] { (void)(num("9E62") + num("9E62")); }), "OV");
+  EXPECT_EQ(error_of([] { (void)(num("-5E62") + num("-5E62")); }), "OV");
+  EXPECT_EQ(num("9E49") + num("9E49"), num("1.8E50"));
+  EXPECT_EQ(num("4E62") + num("5E62"), num("9E62"));
 }
 
 TEST(DecimalArithmetic, DivisionByZeroRaisesD0) {
@@ -296,6 +312,22 @@ TEST(NumberText, GeneralFormInFilesAndOnTheConsole) {
   for (const auto& c : cases) {
     EXPECT_EQ(number_text(num(c.value)), c.text) << c.value;
     EXPECT_EQ(console_number(num(c.value)), c.console) << c.value;
+  }
+}
+
+// A whole number printed as such has the console form of its Decimal.
+TEST(NumberText, WholeNumbersHaveTheConsoleFormOfTheirDecimal) {
+  std::vector<int> values = {0,         1,          -1,     9,          10,
+                             -10,       99,         100,    1000,       10103,
+                             999999999, 1000000000, -32768, 2147483647, -2147483647 - 1};
+  for (unsigned x = 12345; values.size() < 5000; x = x * 1103515245u + 12345u) {
+    values.push_back(int(x));
+    values.push_back(int(x >> (x % 31)));
+  }
+  for (const int n : values) {
+    char out[16];
+    const std::size_t length = whole_number_into(out, n);
+    EXPECT_EQ(std::string(out, length), console_number(Decimal(n))) << n;
   }
 }
 
