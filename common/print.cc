@@ -233,6 +233,24 @@ void print_items(std::initializer_list<PrintPart> parts) {
   }
 }
 
+void print_empty_lines(int count) {
+  if (count <= 0) return;
+  if (output == Device::printer) {
+    // The first line end ends a started line, the others are lines of their
+    // own: all of them line ends, given in one piece.
+    OnPrinter out;
+    char* at = out.room(2 * std::size_t(count));
+    for (int k = 0; k < count; ++k, at += 2) {
+      at[0] = '\r';
+      at[1] = '\n';
+    }
+    out.done();
+  } else {
+    for (int k = 0; k < count; ++k) platform::console_line_end();
+  }
+  column = 0;
+}
+
 void print_line(std::string_view text) { print_items({text}); }
 
 void print_text(std::string_view text) { print_items({text, semicolon}); }

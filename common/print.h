@@ -56,6 +56,9 @@ struct PrintPart {
 // empty line.
 void print_items(std::initializer_list<PrintPart> parts);
 
+// `count` empty lines: print_items({}) `count` times.
+void print_empty_lines(int count);
+
 // Shorthands: `print_line(text)` is print_items({text}); `print_text(text)`
 // is print_items({text, semicolon}).
 void print_line(std::string_view text);

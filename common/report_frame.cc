@@ -134,9 +134,13 @@ void next_line() {
 void fill_page(bool counted) {
   if (line_count <= 0) return;
   const int first = line_count;
-  for (int v = first; v <= page_length; ++v) {
-    print_items({});
-    if (counted) count_line();
+  if (counted) {
+    for (int v = first; v <= page_length; ++v) {
+      print_items({});
+      count_line();
+    }
+  } else {
+    print_empty_lines(page_length - first + 1);
   }
   line_count = 0;
 }

@@ -101,6 +101,27 @@ TEST(Print, AmountsInAPicturePrintAsTheirText) {
   EXPECT_EQ(screen.substr(0, 22), "A     -1,234.50     7\n");
 }
 
+// Empty lines in one go: as many statements print_items({}), the first
+// ending a started line.
+TEST(Print, EmptyLinesAreThatManyEmptyStatements) {
+  TemporaryBooks books;
+  set_output(Device::printer);
+  print_text("A");
+  print_empty_lines(3);
+  EXPECT_EQ(output_column(), 0);
+  print_empty_lines(0);
+  print_text("B");
+  print_empty_lines(-1);
+  EXPECT_EQ(output_column(), 1);
+  print_empty_lines(1);
+  EXPECT_EQ(printer_output(books), "A\r\n\r\n\r\nB\r\n");
+  set_output(Device::console);
+  print_text("C");
+  print_empty_lines(2);
+  print_line("D");
+  EXPECT_EQ(platform::screen_text().substr(0, 5), "C\n\nD\n");
+}
+
 TEST(Print, SwitchingDeviceEndsTheStartedLineOnTheOldOne) {
   TemporaryBooks books;
   set_output(Device::printer);
