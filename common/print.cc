@@ -187,31 +187,29 @@ static_assert(std::is_same_v<std::variant_alternative_t<0, PartValue>, std::stri
               std::is_same_v<std::variant_alternative_t<4, PartValue>, InPicture> &&
               std::is_same_v<std::variant_alternative_t<5, PartValue>, int> &&
               std::variant_size_v<PartValue> == 6);
+// A part is always one of them (made from a plain value, copied without a
+// throw), so the last one left is a separator.
+static_assert(std::is_nothrow_copy_constructible_v<PrintPart>);
 
 template <typename Out>
 [[gnu::always_inline]] inline void print_on(Out& out, std::initializer_list<PrintPart> parts) {
   int col = column;
   const PrintPart* const last = parts.size() ? parts.end() - 1 : nullptr;
   for (const PrintPart& part : parts) {
-    switch (part.value.index()) {
-      case 0:  // a text
-        col += out.put(*std::get_if<0>(&part.value));
-        break;
-      case 1:  // a number: its console form, a blank after it unless it ends the statement
-        col += out.put_number(*std::get_if<1>(&part.value), &part != last);
-        break;
-      case 2:  // tab(n)
-        tab_to(out, col, std::get_if<2>(&part.value)->column);
-        break;
-      case 3:  // ";" or ","
-        if (std::get_if<3>(&part.value)->mark == ',') next_zone(out, col);
-        break;
-      case 4:  // an amount in a picture
-        col += out.put(*std::get_if<4>(&part.value));
-        break;
-      case 5:  // a whole number: the same form as a number's
-        col += out.put_whole(*std::get_if<5>(&part.value), &part != last);
-        break;
+    // By how often they come: texts, tabs, amounts, then the rest.
+    const std::size_t kind = part.value.index();
+    if (kind == 0) {  // a text
+      col += out.put(*std::get_if<0>(&part.value));
+    } else if (kind == 2) {  // tab(n)
+      tab_to(out, col, std::get_if<2>(&part.value)->column);
+    } else if (kind == 4) {  // an amount in a picture
+      col += out.put(*std::get_if<4>(&part.value));
+    } else if (kind == 5) {  // a whole number: the same form as a number's
+      col += out.put_whole(*std::get_if<5>(&part.value), &part != last);
+    } else if (kind == 1) {  // a number: its console form, a blank after it unless it ends
+      col += out.put_number(*std::get_if<1>(&part.value), &part != last);
+    } else if (std::get_if<3>(&part.value)->mark == ',') {  // ";" or ","
+      next_zone(out, col);
     }
   }
   // A statement whose last item is followed by a separator leaves the line
