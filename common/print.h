@@ -29,7 +29,9 @@ inline constexpr Separator comma{','};
 
 // A string item that is an amount in a numeric picture: the text of
 // format_picture(picture, value), written straight into the line.  Where a
-// text is wanted it turns into that text.
+// text is wanted it turns into that text.  It holds a view of the picture,
+// so it lives, like the statement's other parts, only as long as the
+// statement that it is written in.
 struct InPicture {
   std::string_view picture;
   Decimal value;
