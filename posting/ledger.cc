@@ -88,10 +88,22 @@ int load_entry_keys() {
 
 // Keys equal in the ordering are the same text, so the sorted table is the
 // same whatever the method.
+// When every key has one length (every entry whole, as the system writes
+// them), the ordering is that of their characters alone.
 void sort_entry_keys(int n) {
   if (n < 2) return;
-  std::sort(entry_keys.begin() + 1, entry_keys.begin() + 1 + n,
-            [](const EntryKey& a, const EntryKey& b) { return key_less(a, b); });
+  const auto first = entry_keys.begin() + 1;
+  const auto last = first + n;
+  if (std::all_of(first, last, [&](const EntryKey& key) { return key.length == first->length; })) {
+    // The two words compared as one 128-bit number.
+    const auto word = [](const EntryKey& key) {
+      return static_cast<unsigned __int128>(key.high) << 64 | key.low;
+    };
+    std::sort(first, last,
+              [&word](const EntryKey& a, const EntryKey& b) { return word(a) < word(b); });
+  } else {
+    std::sort(first, last, [](const EntryKey& a, const EntryKey& b) { return key_less(a, b); });
+  }
 }
 
 std::string_view fetch_entry(int record_no, int entry_no) {
