@@ -128,13 +128,11 @@ void file_groups(GroupRange (&balances)[4], GroupRange (&months)[13][6]) {
 }
 
 // Places the records of one group into `group_amounts` (positions 1 to the
-// class's count; the accounts no record reaches hold zero); returns the sum
-// placed.
-Decimal place_group(int account_class, GroupRange range) {
+// class's count; the accounts no record reaches hold zero).
+void place_group(int account_class, GroupRange range) {
   const std::vector<std::string>& accounts = class_accounts(account_class);
   const int count = class_count(account_class);
   group_amounts.assign(count + 1, Decimal(0));
-  Decimal placed = 0;
   int i = 1;
   for (std::size_t k = range.begin; k < range.end; ++k) {
     const MasterRecord& record = master_records[k];
@@ -142,10 +140,8 @@ Decimal place_group(int account_class, GroupRange range) {
     while (position <= count && !has_code(accounts[position], record.code)) ++position;
     if (position > count) continue;
     group_amounts[position] = record.amount;
-    placed += record.amount;
     i = position + 1;
   }
-  return placed;
 }
 
 void write_records(int file_no) {
@@ -170,7 +166,7 @@ void write_records(int file_no) {
 // The year-end changes: the year's result into every retained-earnings
 // account, every revenue and expense amount to zero.
 void close_books() {
-  const Decimal result = revenue_total - expense_total;
+  const Decimal result = year_total(4) - year_total(5);
   for (int i = 1; i <= equity_count; ++i) {
     if (mid(equity_accounts[i], 5, 1) == "R") equity_balances[i] += result;
   }
@@ -195,8 +191,7 @@ void place_master_records() {
   }
   for (int month = 1; month <= 12; ++month) {
     for (int account_class = 4; account_class <= 5; ++account_class) {
-      const Decimal placed = place_group(account_class, months[month][account_class]);
-      (account_class == 4 ? revenue_total : expense_total) += placed;
+      place_group(account_class, months[month][account_class]);
       std::vector<MonthAmounts>& amounts = class_amounts(account_class);
       for (int i = 1; i <= class_count(account_class); ++i) amounts[i][month] = group_amounts[i];
     }
@@ -205,9 +200,18 @@ void place_master_records() {
 
 }  // namespace
 
+Decimal year_total(int account_class) {
+  const std::vector<MonthAmounts>& amounts = class_amounts(account_class);
+  Decimal total = 0;
+  for (int month = 1; month <= 12; ++month) {
+    Decimal month_total = 0;
+    for (int i = 1; i <= class_count(account_class); ++i) month_total += amounts[i][month];
+    total += month_total;
+  }
+  return total;
+}
+
 void load_master() {
-  revenue_total = 0;
-  expense_total = 0;
   try {
     place_master_records();
   } catch (...) {

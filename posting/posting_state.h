@@ -33,10 +33,6 @@ struct GroupRange {
 
 // ---- The state, reset to these start values by reset_posting_state() ----
 struct PostingState {
-  // ---- Totals of the master file (load_master) ----
-  Decimal revenue_total;  // every revenue amount placed in an account, all months
-  Decimal expense_total;  // every expense amount placed in an account
-
   // ---- Reading the master file (master.cc) ----
   std::vector<MasterRecord> master_records;  // every record of the file, in order, while read
   std::vector<Decimal> group_amounts;        // one group's amounts, positions 1..count
@@ -77,8 +73,6 @@ inline PostingState posting_state;
 void reset_posting_state();
 
 // The state under its names.
-inline auto& revenue_total = posting_state.revenue_total;
-inline auto& expense_total = posting_state.expense_total;
 inline auto& master_records = posting_state.master_records;
 inline auto& group_amounts = posting_state.group_amounts;
 inline auto& entry_keys = posting_state.entry_keys;
@@ -107,6 +101,11 @@ const EntryParts& entry_parts(std::string_view entry);
 // ---- Master file (master.cc) ----
 void load_master();
 void write_master(int mode);
+// The year's total of a revenue (4) or expense (5) class: each month's
+// amounts added in chart order, the months in order.  Just after load_master
+// it is the sum of the amounts the master file placed in an account (the
+// accounts no record reached hold zero, and adding a zero changes no sum).
+Decimal year_total(int account_class);
 
 // ---- Posting (post_entry.cc) ----
 void post_entry(std::string_view entry, const EntryParts& parts);

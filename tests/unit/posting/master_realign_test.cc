@@ -153,8 +153,8 @@ TEST(Realignment, RecordsFindTheirAccountsInAnotherChart) {
         }
     }
     // The year's totals are those of the amounts placed in an account.
-    EXPECT_EQ(number_text(revenue_total), number_text(revenue));
-    EXPECT_EQ(number_text(expense_total), number_text(expenses));
+    EXPECT_EQ(number_text(year_total(4)), number_text(revenue));
+    EXPECT_EQ(number_text(year_total(5)), number_text(expenses));
   }
 }
 
