@@ -53,7 +53,6 @@ void list_months(int account_class, const std::string& title, std::vector<Decima
   const std::vector<std::string>& accounts = class_accounts(account_class);
   const std::vector<MonthAmounts>& amounts = class_amounts(account_class);
   const int count = class_count(account_class);
-  Decimal month_sum = 0;
   for (int month = 1; month <= 12; ++month) {
     Decimal month_total = 0;
     for (int i = 1; i <= count; ++i) month_total += amounts[i][month];
@@ -62,15 +61,26 @@ void list_months(int account_class, const std::string& title, std::vector<Decima
     line_count = 0;
     page_date = "MONTH " + number_text(month);
     new_page();
+    bool left_out_nonzero = false;
     for (int i = 1; i <= count; ++i) {
       const Decimal amount = amounts[i][month];
-      if (is_zero_amount(amount)) continue;
+      if (is_zero_amount(amount)) {
+        left_out_nonzero = left_out_nonzero || !amount.is_zero();
+        continue;
+      }
       ytd[i] += amount;
       account_line(accounts[i], amount);
-      month_sum += amount;
+    }
+    // The total of the listed amounts: the month's total, unless an amount
+    // left out was not exactly zero (adding a zero changes no sum).
+    Decimal month_sum = month_total;
+    if (left_out_nonzero) {
+      month_sum = 0;
+      for (int i = 1; i <= count; ++i) {
+        if (!is_zero_amount(amounts[i][month])) month_sum += amounts[i][month];
+      }
     }
     total_lines(month_sum);
-    month_sum = 0;
     fill_page(true);
   }
 }

@@ -338,6 +338,34 @@ def two_entries_case():
     b.write(after, "ACME.CUR", data)
 
 
+# Amounts of a month below half a cent are left out of that month's list
+# and of its total; the month is listed when all its amounts together reach
+# half a cent.  January: 400 holds 1200.003 (listed, printed 1,200.00), 410
+# 0.004 (left out): the total is 1200.003, printed 1,200.00 (all amounts
+# together, 1200.007, would print 1,200.01).  March: 400 and 410 hold 0.003
+# each, together 0.006, so March is listed, with no account and a total of
+# zero.  The year's figure of an account adds only its listed amounts: 400
+# 1200.003 + 1840 = 3040.003 (printed 3,040.00), 410 none (left out of the
+# summary); the summary's total 3040.003.
+TINY_MONTHS = {("400 ", 1): "1200.003", ("410 ", 1): "0.004", ("400 ", 3): "0.003",
+               ("410 ", 3): "0.003", ("500 ", 1): 450, ("520 ", 1): 250}
+
+
+def tiny_month_amounts_case():
+    """Amounts below half a cent in the month lists (two entries posted)."""
+    entries = [ENTRIES[19], ENTRIES[1]]  # 02/28 and then 02/03
+    before = os.path.join(case("post_tiny_month_amounts"), "before")
+    common_books(before)
+    b.write(before, "ACME.ACT", b.chart(*CHART))
+    b.write(before, "ACME.MRF", b.master(CHART, OPENING, TINY_MONTHS))
+    b.write(before, "ACME.TRF", b.transaction_file([b.entry_body(*e) for e in entries]))
+    # 100: 5500 + 640 + 1200 = 7340; 400 in February: 640 + 1200 = 1840.
+    data = b.master(CHART, dict(OPENING, **{"100 ": 7340}), {**TINY_MONTHS, ("400 ", 2): 1840})
+    after = os.path.join(case("post_tiny_month_amounts"), "after")
+    b.write(after, "ACME.NMF", data)
+    b.write(after, "ACME.CUR", data)
+
+
 def many_entries_case():
     """More entries than the 1,500 places of the old key table: 1,600 entries
     of every kind over the whole year.  The expected balances come from the
@@ -410,5 +438,6 @@ if __name__ == "__main__":
     odd_entries_case()
     all_deleted_case()
     two_entries_case()
+    tiny_month_amounts_case()
     many_entries_case()
     case_books.share(b.WRITTEN_CASES)
