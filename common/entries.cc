@@ -32,11 +32,6 @@ int whole_number(std::string_view text) {
   return value.to_integer();
 }
 
-bool has_code(std::string_view entry, std::string_view code) {
-  return code.size() == std::min<std::size_t>(entry.size(), 4) &&
-         entry.compare(0, code.size(), code) == 0;
-}
-
 int code_class(std::string_view code) {
   if (code.empty() || code[0] < '1' || code[0] > '5') return 0;
   return code[0] - '0';
@@ -71,7 +66,8 @@ std::uint64_t big_endian(const char* text) {
 
 // The text from `at` (0-based) up to the next "*", and `at` moved past that
 // "*".  False when no "*" follows: the field is not complete.
-bool next_field(std::string_view entry, std::size_t& at, std::string_view& field) {
+[[gnu::always_inline]] inline bool next_field(std::string_view entry, std::size_t& at,
+                                              std::string_view& field) {
   std::size_t star = at;
   while (star < entry.size() && entry[star] != '*') ++star;
   if (star >= entry.size()) return false;

@@ -41,7 +41,10 @@ inline std::string_view mid_view(std::string_view text, int start, int count) {
 // rounded to an integer, held within -32768..32767.
 int whole_number(std::string_view text);
 // True when the account code of `entry` (its first 4 characters) is `code`.
-bool has_code(std::string_view entry, std::string_view code);
+inline bool has_code(std::string_view entry, std::string_view code) {
+  return code.size() == std::min<std::size_t>(entry.size(), 4) &&
+         entry.compare(0, code.size(), code) == 0;
+}
 // The class digit of an account code: 1 to 5, or 0 for anything else.
 int code_class(std::string_view code);
 
