@@ -78,9 +78,13 @@ void read_entry_parts(std::string_view entry, EntryParts& parts);
 struct EntryKey {
   std::uint64_t high = 0;  // characters 1 to 8
   std::uint64_t low = 0;   // characters 9 to 16
-  std::uint8_t length = 0;
+  // The text of the entry the key names, where a reader has found it (the
+  // posting run, before it sorts the keys); none until then.
+  const char* entry_text = nullptr;
   std::int16_t record_no = 0;
   std::int16_t entry_no = 0;
+  std::uint16_t entry_length = 0;
+  std::uint8_t length = 0;
 };
 EntryKey entry_key(std::string_view entry);
 // The key's text again.

@@ -65,23 +65,34 @@ int load_entry_keys() {
     record_texts.push_back(text);
     text_length += text.size();
   }
-  const std::size_t room = text_length / shortest_entry + records + 1;
   entry_keys.clear();
-  entry_keys.reserve(room);
+  entry_keys.reserve(text_length / shortest_entry + records + 1);
   entry_keys.emplace_back();
-  record_entries.clear();
-  record_entries.reserve(room);
-  first_entry.assign(1, 0);
-  first_entry.reserve(record_texts.size());
-  entry_counts.assign(1, 0);
-  entry_counts.reserve(record_texts.size());
+  // Each key is given the text of the entry it names now, while the keys
+  // stand in the order of the file: the entries are then taken in date
+  // order, from all over the file, without looking anything up.  A key
+  // names an entry of its own record (found by stepping once through the
+  // record) unless the file was changed by other means.
+  std::vector<EntrySpan> spans;
   for (std::size_t record_no = 1; record_no < record_texts.size(); ++record_no) {
+    const std::string_view record = record_texts[record_no];
     const std::size_t keys_before = entry_keys.size();
-    add_record_keys(record_texts[record_no], entry_keys);
+    add_record_keys(record, entry_keys);
     const int pieces = static_cast<int>(entry_keys.size() - keys_before);
-    first_entry.push_back(static_cast<int>(record_entries.size()));
-    entry_counts.push_back(pieces);
-    add_record_entries(record_texts[record_no], pieces, record_entries);
+    spans.clear();
+    add_record_entries(record, pieces, spans);
+    for (std::size_t k = keys_before; k < entry_keys.size(); ++k) {
+      EntryKey& key = entry_keys[k];
+      std::string_view entry;
+      if (key.record_no == static_cast<int>(record_no) && key.entry_no >= 1 &&
+          key.entry_no <= pieces) {
+        entry = entry_at(record, spans[static_cast<std::size_t>(key.entry_no - 1)]);
+      } else if (key.record_no >= 1 && key.record_no < static_cast<int>(record_texts.size())) {
+        entry = record_entry(record_texts[static_cast<std::size_t>(key.record_no)], key.entry_no);
+      }
+      key.entry_text = entry.data();
+      key.entry_length = static_cast<std::uint16_t>(entry.size());
+    }
   }
   return static_cast<int>(entry_keys.size()) - 1;
 }
@@ -106,11 +117,10 @@ void sort_entry_keys(int n) {
   }
 }
 
-std::string_view fetch_entry(int record_no, int entry_no) {
-  if (record_no < 1 || record_no >= static_cast<int>(record_texts.size())) raise_error("EF");
-  if (entry_no >= 1 && entry_no <= entry_counts[record_no])
-    return entry_at(record_texts[record_no], record_entries[first_entry[record_no] + entry_no - 1]);
-  return record_entry(record_texts[record_no], entry_no);
+std::string_view fetch_entry(const EntryKey& key) {
+  if (key.record_no < 1 || key.record_no >= static_cast<int>(record_texts.size()))
+    raise_error("EF");
+  return std::string_view(key.entry_text, key.entry_length);
 }
 
 void list_entry(int item_no, const EntryParts& parts) {

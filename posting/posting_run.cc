@@ -22,12 +22,17 @@ void posting_run() {
   line_count = 0;
   if (report_to_printer) set_output(Device::printer);
   new_page();
+  // The entries come in date order from all over the file: each is asked
+  // for from memory a few entries before its turn.
+  constexpr int ahead = 6;
   for (int item_no = 1; item_no <= entry_key_count; ++item_no) {
+    if (item_no + ahead <= entry_key_count)
+      __builtin_prefetch(entry_keys[item_no + ahead].entry_text);
     const EntryKey& key = entry_keys[item_no];
     const int record_no = key.record_no;
     if (record_no <= 0) continue;
     try {
-      const std::string_view entry = fetch_entry(record_no, key.entry_no);
+      const std::string_view entry = fetch_entry(key);
       const EntryParts& parts = entry_parts(entry);
       list_entry(item_no, parts);
       post_entry(entry, parts);

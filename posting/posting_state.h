@@ -45,13 +45,6 @@ struct PostingState {
   // The text of every record of the transaction file, as views of the open
   // file's data; record_texts[0] is unused.
   std::vector<std::string_view> record_texts;
-  // The entries of each record, found by stepping by entry lengths from its
-  // front, as many as the record was cut into: entry e of record r is
-  // entry_at(record_texts[r], record_entries[first_entry[r] + e - 1]) for e
-  // up to entry_counts[r].
-  std::vector<EntrySpan> record_entries;
-  std::vector<int> first_entry;   // per record; [0] unused
-  std::vector<int> entry_counts;  // per record; [0] unused
 
   // ---- Posting (post_entry.cc) ----
   // The chart tables as the posting rules see them, with the positions of the
@@ -78,9 +71,6 @@ inline auto& group_amounts = posting_state.group_amounts;
 inline auto& entry_keys = posting_state.entry_keys;
 inline auto& entry_key_count = posting_state.entry_key_count;
 inline auto& record_texts = posting_state.record_texts;
-inline auto& record_entries = posting_state.record_entries;
-inline auto& first_entry = posting_state.first_entry;
-inline auto& entry_counts = posting_state.entry_counts;
 inline auto& posting_books = posting_state.posting_books;
 inline auto& code_positions_built = posting_state.code_positions_built;
 inline auto& ytd_revenue = posting_state.ytd_revenue;
@@ -113,7 +103,8 @@ void post_entry(std::string_view entry, const EntryParts& parts);
 // ---- Transaction ledger (ledger.cc) ----
 int load_entry_keys();
 void sort_entry_keys(int n);
-std::string_view fetch_entry(int record_no, int entry_no);
+// The entry a key names (its text was found when the keys were made).
+std::string_view fetch_entry(const EntryKey& key);
 void list_entry(int item_no, const EntryParts& parts);
 void use_ledger_style();
 
