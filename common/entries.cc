@@ -234,14 +234,6 @@ EntryBooks chart_books() {
   return books;
 }
 
-namespace {
-
-std::size_t code_slot(std::uint64_t number, std::size_t slots) {
-  return static_cast<std::size_t>((number * 0x9e3779b97f4a7c15u) >> 32) & (slots - 1);
-}
-
-}  // namespace
-
 void build_code_index(CodeIndex& index, const std::vector<std::pair<std::uint64_t, int>>& entries) {
   // The positions of one code together, in the order given.
   std::vector<std::pair<std::uint64_t, int>> sorted = entries;
@@ -249,37 +241,23 @@ void build_code_index(CodeIndex& index, const std::vector<std::pair<std::uint64_
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::size_t slots = 8;
   while (slots < 2 * sorted.size()) slots *= 2;
-  index.numbers.assign(slots, CodeIndex::none_number);
-  index.begin.assign(slots, 0);
-  index.end.assign(slots, 0);
+  index.slots.assign(slots, CodeIndex::Slot{});
   index.positions.clear();
   index.positions.reserve(sorted.size());
   for (std::size_t k = 0; k < sorted.size(); ++k) {
     const std::uint64_t number = sorted[k].first;
     if (k == 0 || number != sorted[k - 1].first) {
-      std::size_t slot = code_slot(number, slots);
-      while (index.numbers[slot] != CodeIndex::none_number) slot = (slot + 1) & (slots - 1);
-      index.numbers[slot] = number;
-      index.begin[slot] = static_cast<std::uint32_t>(index.positions.size());
+      std::size_t slot = CodeIndex::slot_of(number, slots);
+      while (index.slots[slot].number != CodeIndex::none_number) slot = (slot + 1) & (slots - 1);
+      index.slots[slot].number = number;
+      index.slots[slot].begin = static_cast<std::uint32_t>(index.positions.size());
     }
     index.positions.push_back(sorted[k].second);
     if (k + 1 == sorted.size() || sorted[k + 1].first != number) {
-      std::size_t slot = code_slot(number, slots);
-      while (index.numbers[slot] != number) slot = (slot + 1) & (slots - 1);
-      index.end[slot] = static_cast<std::uint32_t>(index.positions.size());
+      std::size_t slot = CodeIndex::slot_of(number, slots);
+      while (index.slots[slot].number != number) slot = (slot + 1) & (slots - 1);
+      index.slots[slot].end = static_cast<std::uint32_t>(index.positions.size());
     }
-  }
-}
-
-std::span<const int> indexed_positions(const CodeIndex& index, std::uint64_t number) {
-  const std::size_t slots = index.numbers.size();
-  if (slots == 0 || number == CodeIndex::none_number) return {};
-  for (std::size_t slot = code_slot(number, slots);; slot = (slot + 1) & (slots - 1)) {
-    const std::uint64_t held = index.numbers[slot];
-    if (held == number)
-      return std::span<const int>(index.positions.data() + index.begin[slot],
-                                  index.end[slot] - index.begin[slot]);
-    if (held == CodeIndex::none_number) return {};
   }
 }
 

@@ -148,17 +148,34 @@ inline std::uint64_t code_number(std::string_view code) {
 // each code's positions in chart order: a table of slots looked up by a
 // hash of the number, the positions of all codes in one array.
 struct CodeIndex {
-  std::vector<std::uint64_t> numbers;  // per slot: a code's number, or none_number
-  std::vector<std::uint32_t> begin;    // per slot: its positions in `positions`
-  std::vector<std::uint32_t> end;
+  struct Slot {
+    std::uint64_t number = ~std::uint64_t(0);  // a code's number, or none_number
+    std::uint32_t begin = 0;                   // its positions in `positions`
+    std::uint32_t end = 0;
+  };
+  std::vector<Slot> slots;
   std::vector<int> positions;
   static constexpr std::uint64_t none_number = ~std::uint64_t(0);  // no code's number
+  // The slot a number is looked for from (`slots` a power of two): a
+  // multiplicative hash; the slots after it follow round.
+  static std::size_t slot_of(std::uint64_t number, std::size_t slots) {
+    return static_cast<std::size_t>((number * 0x9e3779b97f4a7c15u) >> 32) & (slots - 1);
+  }
 };
-// Makes `index` hold `position` under `numbers[k]` for each k (positions
-// given in chart order).
+// Makes `index` hold each entry's position (the second) under its number
+// (the first), the positions of one number in the order given.
 void build_code_index(CodeIndex& index, const std::vector<std::pair<std::uint64_t, int>>& entries);
 // The positions held under `number`, in chart order; none when no code has it.
-std::span<const int> indexed_positions(const CodeIndex& index, std::uint64_t number);
+inline std::span<const int> indexed_positions(const CodeIndex& index, std::uint64_t number) {
+  const std::size_t slots = index.slots.size();
+  if (slots == 0 || number == CodeIndex::none_number) return {};
+  for (std::size_t slot = CodeIndex::slot_of(number, slots);; slot = (slot + 1) & (slots - 1)) {
+    const CodeIndex::Slot& held = index.slots[slot];
+    if (held.number == number)
+      return std::span<const int>(index.positions.data() + held.begin, held.end - held.begin);
+    if (held.number == CodeIndex::none_number) return {};
+  }
+}
 
 // Per class 1 to 5 the account entries (positions 1..count) and their
 // balances (classes 1-3) or monthly amounts (classes 4-5); index 0 unused.
