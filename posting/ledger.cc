@@ -27,7 +27,7 @@ const char* side_label(const EntrySplit& split) {
 }
 
 void list_split(const EntrySplit& split) {
-  print_items({tab(54), split.code, tab(62), format_picture(report_picture, split.amount), " ",
+  print_items({tab(54), split.code, tab(62), in_picture(report_picture, split.amount), " ",
                side_label(split)});
   next_line();
 }
@@ -142,13 +142,13 @@ void list_entry(int item_no, const EntryParts& parts) {
   if (parts.kind == "C") {
     print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum,
                  tab(54), parts.check_account, tab(62),
-                 format_picture(report_picture, Decimal(0) - parse_number(parts.amount_text)), " ",
+                 in_picture(report_picture, Decimal(0) - parse_number(parts.amount_text)), " ",
                  "CR"});
   } else {
     const EntrySplit first = parts.splits.empty() ? EntrySplit{} : parts.splits[0];
     next_split = 1;
     print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum,
-                 tab(54), first.code, tab(62), format_picture(report_picture, first.amount), " ",
+                 tab(54), first.code, tab(62), in_picture(report_picture, first.amount), " ",
                  side_label(first)});
   }
   next_line();
