@@ -128,11 +128,18 @@ void file_groups(GroupRange (&balances)[4], GroupRange (&months)[13][6]) {
 }
 
 // Places the records of one group into `group_amounts` (positions 1 to the
-// class's count; the accounts no record reaches hold zero).
-void place_group(int account_class, GroupRange range) {
+// class's count; the accounts no record reaches hold zero).  In a file that
+// holds exactly the chart's records (`by_position`) every record goes to
+// the account at its own place.
+void place_group(int account_class, GroupRange range, bool by_position) {
   const std::vector<std::string>& accounts = class_accounts(account_class);
   const int count = class_count(account_class);
   group_amounts.assign(count + 1, Decimal(0));
+  if (by_position) {
+    for (int i = 1; i <= count; ++i)
+      group_amounts[i] = master_records[range.begin + static_cast<std::size_t>(i - 1)].amount;
+    return;
+  }
   int i = 1;
   for (std::size_t k = range.begin; k < range.end; ++k) {
     const MasterRecord& record = master_records[k];
@@ -179,19 +186,20 @@ void place_master_records() {
   read_master_records();
   GroupRange balances[4];
   GroupRange months[13][6];
-  if (matches_chart()) {
+  const bool by_position = matches_chart();
+  if (by_position) {
     chart_groups(balances, months);
   } else {
     file_groups(balances, months);
   }
   for (int account_class = 1; account_class <= 3; ++account_class) {
-    place_group(account_class, balances[account_class]);
+    place_group(account_class, balances[account_class], by_position);
     std::vector<Decimal>& amounts = class_balances(account_class);
     for (int i = 1; i <= class_count(account_class); ++i) amounts[i] = group_amounts[i];
   }
   for (int month = 1; month <= 12; ++month) {
     for (int account_class = 4; account_class <= 5; ++account_class) {
-      place_group(account_class, months[month][account_class]);
+      place_group(account_class, months[month][account_class], by_position);
       std::vector<MonthAmounts>& amounts = class_amounts(account_class);
       for (int i = 1; i <= class_count(account_class); ++i) amounts[i][month] = group_amounts[i];
     }
