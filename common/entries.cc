@@ -65,25 +65,40 @@ std::uint64_t big_endian(const char* text) {
 }
 
 // The text from `at` (0-based) up to the next "*", and `at` moved past that
-// "*".  False when no "*" follows: the field is not complete.
-[[gnu::always_inline]] inline bool next_field(std::string_view entry, std::size_t& at,
-                                              std::string_view& field) {
+// "*".  False when no "*" follows: the field is not complete.  `last` is
+// the position of the entry's last "*", where every look stops at the
+// latest.
+[[gnu::always_inline]] inline bool next_field(std::string_view entry, std::size_t last,
+                                              std::size_t& at, std::string_view& field) {
+  if (at > last) return false;
   std::size_t star = at;
-  while (star < entry.size() && entry[star] != '*') ++star;
-  if (star >= entry.size()) return false;
-  field = entry.substr(at, star - at);
+  while (entry[star] != '*') ++star;
+  field = std::string_view(entry.data() + at, star - at);
   at = star + 1;
   return true;
 }
 
 // The position of the first "**" in `text` at or after `at`, or npos.
 // Every second character is looked at: each pair of characters holds one
-// of them, and a "*" found is tried with the character before it first.
+// of them, and a "*" found is tried with the character before it first;
+// two of them are looked at in each step.
 std::size_t double_star(std::string_view text, std::size_t at) {
-  for (std::size_t i = at + 1; i < text.size(); i += 2) {
+  const std::size_t n = text.size();
+  std::size_t i = at + 1;
+  for (; i + 2 < n; i += 4) {
+    if (text[i] == '*') {
+      if (text[i - 1] == '*') return i - 1;
+      if (text[i + 1] == '*') return i;
+    }
+    if (text[i + 2] == '*') {
+      if (text[i + 1] == '*') return i + 1;
+      if (i + 3 < n && text[i + 3] == '*') return i + 2;
+    }
+  }
+  for (; i < n; i += 2) {
     if (text[i] != '*') continue;
     if (text[i - 1] == '*') return i - 1;
-    if (i + 1 < text.size() && text[i + 1] == '*') return i;
+    if (i + 1 < n && text[i + 1] == '*') return i;
   }
   return std::string_view::npos;
 }
@@ -112,20 +127,23 @@ void read_entry_parts(std::string_view entry, EntryParts& parts) {
   parts.memorandum = {};
   parts.amount_text = {};
   parts.splits.clear();
+  const std::size_t last = entry.rfind('*');
+  if (last == std::string_view::npos) return;
   std::size_t at = std::min<std::size_t>(17, entry.size());
   std::string_view field;
-  if (!next_field(entry, at, field)) return;
+  if (!next_field(entry, last, at, field)) return;
   if (parts.kind == "C") {
     const std::size_t tilde = field.find('~');
     parts.check_no = field.substr(0, tilde);
     if (tilde != std::string_view::npos)
       parts.check_account = mid_view(entry, 18 + static_cast<int>(tilde) + 1, 4);
   }
-  if (!next_field(entry, at, field)) return;
+  if (!next_field(entry, last, at, field)) return;
   parts.memorandum = field;
-  if (!next_field(entry, at, field)) return;
+  if (!next_field(entry, last, at, field)) return;
   parts.amount_text = field;
-  while (next_field(entry, at, field) && !field.empty()) parts.splits.push_back(split_of(field));
+  while (next_field(entry, last, at, field) && !field.empty())
+    parts.splits.push_back(split_of(field));
 }
 
 EntryKey entry_key(std::string_view entry) {

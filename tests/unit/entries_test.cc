@@ -109,6 +109,61 @@ TEST(EntryParts, ReadsEveryPartOfAnEntry) {
   }
 }
 
+// The parts of any text are those of a plain reading by std::string_view::find:
+// random texts of a header, a kind and up to 60 characters full of "*", "~"
+// and "=", also cut short anywhere.
+TEST(EntryParts, FieldsAreCutAtEachStarAsAPlainReadingFindsThem) {
+  std::mt19937 random(1223);
+  for (int round = 0; round < 4000; ++round) {
+    std::string entry = "0010104701/15/85";
+    entry += "CDPX"[random() % 4];
+    for (int k = static_cast<int>(random() % 61); k > 0; --k) entry += "**~=1a. "[random() % 8];
+    if (random() % 5 == 0) entry.resize(random() % (entry.size() + 1));
+    // The reading as the rules say it.
+    const std::string_view text(entry);
+    EntryParts want;
+    want.date = mid_view(text, 9, 8);
+    want.kind = mid_view(text, 17, 1);
+    std::vector<std::string_view> fields;
+    for (std::size_t at = std::min<std::size_t>(17, text.size());;) {
+      const std::size_t star = text.find('*', at);
+      if (star == std::string_view::npos) break;
+      fields.push_back(text.substr(at, star - at));
+      at = star + 1;
+    }
+    if (fields.size() >= 1 && want.kind == "C") {
+      const std::size_t tilde = fields[0].find('~');
+      want.check_no = fields[0].substr(0, tilde);
+      if (tilde != std::string_view::npos) want.check_account = mid_view(text, 19 + int(tilde), 4);
+    }
+    if (fields.size() >= 2) want.memorandum = fields[1];
+    if (fields.size() >= 3) want.amount_text = fields[2];
+    for (std::size_t k = 3; k < fields.size() && !fields[k].empty(); ++k) {
+      const std::string_view field = fields[k];
+      const std::size_t equals =
+          field.size() > 4 && field[4] == '=' ? std::size_t(4) : field.find('=');
+      want.splits.push_back({field.substr(0, 4), equals == std::string_view::npos
+                                                     ? Decimal(0)
+                                                     : parse_number(field.substr(equals + 1))});
+    }
+    EntryParts got;
+    got.splits.push_back({"junk", Decimal(1)});  // the tables are reused: nothing is left over
+    read_entry_parts(entry, got);
+    SCOPED_TRACE(entry);
+    EXPECT_EQ(got.date, want.date);
+    EXPECT_EQ(got.kind, want.kind);
+    EXPECT_EQ(got.check_no, want.check_no);
+    EXPECT_EQ(got.check_account, want.check_account);
+    EXPECT_EQ(got.memorandum, want.memorandum);
+    EXPECT_EQ(got.amount_text, want.amount_text);
+    ASSERT_EQ(got.splits.size(), want.splits.size());
+    for (std::size_t k = 0; k < got.splits.size(); ++k) {
+      EXPECT_EQ(got.splits[k].code, want.splits[k].code) << k;
+      EXPECT_EQ(number_text(got.splits[k].amount), number_text(want.splits[k].amount)) << k;
+    }
+  }
+}
+
 TEST(EntryParts, ShortTextHelpers) {
   EXPECT_EQ(mid("ABCDEF", 2, 3), "BCD");
   EXPECT_EQ(mid("ABCDEF", 5, 9), "EF");
@@ -230,13 +285,13 @@ TEST(TransactionEntries, TheEntriesOfARecordInOneStep) {
   }
 }
 
-// A record's text is cut at every first "**" as std::string_view::find
-// finds it, also among runs of "*" and at either end; each piece's key is
-// the key of that piece.
+// A record's text (short ones and ones longer than a record) is cut at
+// every first "**" as std::string_view::find finds it, also among runs of
+// "*" and at either end; each piece's key is the key of that piece.
 TEST(TransactionEntries, RecordsAreCutAtEachDoubleStar) {
   std::mt19937 random(1985);
   for (int round = 0; round < 3000; ++round) {
-    std::string text(random() % 40, ' ');
+    std::string text(round % 2 ? random() % 40 : random() % 300, ' ');
     for (char& c : text) c = "**a0 "[random() % 5];
     std::vector<std::string> pieces;  // the cut as the rule says it
     std::size_t at = 0;
