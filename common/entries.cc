@@ -146,7 +146,10 @@ void read_entry_parts(std::string_view entry, EntryParts& parts) {
     parts.splits.push_back(split_of(field));
 }
 
-EntryKey entry_key(std::string_view entry) {
+namespace {
+
+// entry_key, folded into the cut of a record.
+[[gnu::always_inline]] inline EntryKey entry_key_of(std::string_view entry) {
   char text[16] = {};
   std::size_t length = 0;
   if (entry.size() >= 21) {
@@ -175,6 +178,10 @@ EntryKey entry_key(std::string_view entry) {
   return key;
 }
 
+}  // namespace
+
+EntryKey entry_key(std::string_view entry) { return entry_key_of(entry); }
+
 std::string key_text(const EntryKey& key) {
   std::string text(key.length, ' ');
   for (std::size_t k = 0; k < key.length; ++k) {
@@ -189,10 +196,10 @@ void add_record_keys(std::string_view text, std::vector<EntryKey>& keys) {
   while (true) {
     const std::size_t end = double_star(text, at);
     if (end == std::string_view::npos) {
-      keys.push_back(entry_key(text.substr(at)));
+      keys.push_back(entry_key_of(text.substr(at)));
       return;
     }
-    keys.push_back(entry_key(text.substr(at, end + 1 - at)));
+    keys.push_back(entry_key_of(text.substr(at, end + 1 - at)));
     at = end + 2;
     if (at >= text.size() || text[at] == ' ') return;
   }
@@ -215,9 +222,15 @@ std::string_view record_entry(std::string_view record, int entry_no) {
 }
 
 void add_record_entries(std::string_view record, int count, std::vector<EntrySpan>& entries) {
+  const int size = static_cast<int>(record.size());
   int p = 1;
   for (int k = 1; k <= count; ++k) {
     const int length = entry_length(record, p);
+    if (p >= 1 && length > 0 && p - 1 + length <= size) {  // the whole entry within the record
+      entries.push_back({static_cast<std::uint16_t>(p - 1), static_cast<std::uint16_t>(length)});
+      p += length;
+      continue;
+    }
     const std::string_view entry = mid_view(record, p, length);
     entries.push_back({static_cast<std::uint16_t>(entry.empty() ? 0 : entry.data() - record.data()),
                        static_cast<std::uint16_t>(entry.size())});
