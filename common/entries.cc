@@ -32,11 +32,6 @@ int whole_number(std::string_view text) {
   return value.to_integer();
 }
 
-int code_class(std::string_view code) {
-  if (code.empty() || code[0] < '1' || code[0] > '5') return 0;
-  return code[0] - '0';
-}
-
 namespace {
 
 // whole_number of the `count` (2 or 3) characters of `text` from `at`

@@ -46,7 +46,10 @@ inline bool has_code(std::string_view entry, std::string_view code) {
          entry.compare(0, code.size(), code) == 0;
 }
 // The class digit of an account code: 1 to 5, or 0 for anything else.
-int code_class(std::string_view code);
+inline int code_class(std::string_view code) {
+  if (code.empty() || code[0] < '1' || code[0] > '5') return 0;
+  return code[0] - '0';
+}
 
 // ---- The parts of one transaction entry ----
 // The parts are views of the entry's text: they hold as long as that text
