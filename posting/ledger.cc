@@ -6,6 +6,8 @@
 // record's text when its turn comes.  The table of keys grows with the
 // file, so a transaction file of any size is listed and posted whole.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 #include "common/entries.h"
@@ -97,23 +99,99 @@ int load_entry_keys() {
   return static_cast<int>(entry_keys.size()) - 1;
 }
 
-// Keys equal in the ordering are the same text, so the sorted table is the
-// same whatever the method.
-// When every key has one length (every entry whole, as the system writes
-// them), the ordering is that of their characters alone.
+namespace {
+
+// The two words of a key as one 128-bit number: keys of one length compare
+// as their characters do.
+inline unsigned __int128 key_word(const EntryKey& key) {
+  return static_cast<unsigned __int128>(key.high) << 64 | key.low;
+}
+inline bool word_less(const EntryKey& a, const EntryKey& b) { return key_word(a) < key_word(b); }
+
+// Sorts keys[0..n) of one length.  The keys are first put into groups by the
+// highest bits of their first words that are not the same in every key (at
+// most 11 of them; in a file of one year the month and the day): a count of
+// each group's keys, each key's place in its group in turn, and the keys
+// moved to their places, each once, along the cycles of that order.  Keys
+// of different groups are then in order: their first differing bit is
+// among those bits, all above being the same in every key.  Then each group
+// is sorted by itself, with a few comparisons.
+void sort_in_groups(EntryKey* keys, std::size_t n) {
+  std::uint64_t differing = 0;
+  for (std::size_t i = 0; i < n; ++i) differing |= keys[i].high ^ keys[0].high;
+  // The group bits: the highest bits of the first word that are not the
+  // same in every key, at most 11, the highest first.
+  std::array<int, 11> chosen{};
+  int bits = 0;
+  for (int b = 63; b >= 0 && bits < 11; --b) {
+    if (differing >> b & 1) chosen[static_cast<std::size_t>(bits++)] = b;
+  }
+  // A key's group from its first word: for each character that holds a
+  // group bit, a table of the group bits its values give.
+  std::array<std::array<std::uint16_t, 256>, 8> group_bits{};
+  int first_character = 8, last_character = -1;
+  for (int k = 0; k < bits; ++k) {
+    const int b = chosen[static_cast<std::size_t>(k)];
+    const int character = 7 - b / 8;
+    const auto bit = static_cast<std::uint16_t>(1u << (bits - 1 - k));
+    for (unsigned v = 0; v < 256; ++v) {
+      if (v >> (b % 8) & 1) group_bits[static_cast<std::size_t>(character)][v] |= bit;
+    }
+    first_character = std::min(first_character, character);
+    last_character = std::max(last_character, character);
+  }
+  const auto group_of = [&](const EntryKey& key) {
+    unsigned group = 0;
+    for (int character = first_character; character <= last_character; ++character)
+      group |=
+          group_bits[static_cast<std::size_t>(character)][key.high >> (8 * (7 - character)) & 0xff];
+    return group;
+  };
+  const std::size_t groups = std::size_t(1) << bits;
+  std::vector<std::uint32_t> start(groups + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) ++start[group_of(keys[i]) + 1];
+  for (std::size_t g = 0; g < groups; ++g) start[g + 1] += start[g];
+  // order[p]: the key that belongs at place p.
+  std::vector<std::uint32_t> order(n);
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+      order[next[group_of(keys[i])]++] = static_cast<std::uint32_t>(i);
+  }
+  for (std::size_t p = 0; p < n; ++p) {
+    if (order[p] == p) continue;
+    const EntryKey held = keys[p];
+    std::size_t at = p;
+    while (order[at] != p) {
+      const std::size_t from = order[at];
+      keys[at] = keys[from];
+      order[at] = static_cast<std::uint32_t>(at);
+      at = from;
+    }
+    keys[at] = held;
+    order[at] = static_cast<std::uint32_t>(at);
+  }
+  for (std::size_t g = 0; g < groups; ++g) {
+    if (start[g + 1] - start[g] > 1) std::sort(keys + start[g], keys + start[g + 1], word_less);
+  }
+}
+
+}  // namespace
+
+// Keys equal in the ordering are the same text, naming the same entry, so
+// the sorted table is the same whatever the method.  When every key has
+// one length (every entry whole, as the system writes them), the ordering
+// is that of their characters alone.
 void sort_entry_keys(int n) {
   if (n < 2) return;
   const auto first = entry_keys.begin() + 1;
   const auto last = first + n;
-  if (std::all_of(first, last, [&](const EntryKey& key) { return key.length == first->length; })) {
-    // The two words compared as one 128-bit number.
-    const auto word = [](const EntryKey& key) {
-      return static_cast<unsigned __int128>(key.high) << 64 | key.low;
-    };
-    std::sort(first, last,
-              [&word](const EntryKey& a, const EntryKey& b) { return word(a) < word(b); });
-  } else {
+  if (!std::all_of(first, last, [&](const EntryKey& key) { return key.length == first->length; })) {
     std::sort(first, last, [](const EntryKey& a, const EntryKey& b) { return key_less(a, b); });
+  } else if (n < 64) {
+    std::sort(first, last, word_less);
+  } else {
+    sort_in_groups(&*first, static_cast<std::size_t>(n));
   }
 }
 
