@@ -51,6 +51,13 @@ inline int header_number(std::string_view text, std::size_t at, std::size_t coun
   return whole_number(at < text.size() ? text.substr(at, count) : std::string_view());
 }
 
+// Eight characters as they stand in memory.
+inline std::uint64_t eight_characters(const char* text) {
+  std::uint64_t word;
+  std::memcpy(&word, text, 8);
+  return word;
+}
+
 // Eight characters as a number, the first in the highest byte.
 std::uint64_t big_endian(const char* text) {
   std::uint64_t word;
@@ -145,6 +152,25 @@ namespace {
 
 // entry_key, folded into the cut of a record.
 [[gnu::always_inline]] inline EntryKey entry_key_of(std::string_view entry) {
+  if (std::endian::native == std::endian::little && entry.size() >= 21) {
+    // A whole entry: the key's characters taken from three words of it
+    // (characters 1-8, 9-16 and 14-21; the first character is the lowest
+    // byte of a word) and put in their order: 15-16, 9-10, 12-13, 17-21,
+    // 1-5.  The record and entry numbers are characters 1-3 and 4-5.
+    const std::uint64_t front = eight_characters(entry.data());
+    const std::uint64_t middle = eight_characters(entry.data() + 8);
+    const std::uint64_t back = eight_characters(entry.data() + 13);
+    const std::uint64_t first = (middle >> 48 & 0xffff) | (middle & 0xffff) << 16 |
+                                (middle >> 24 & 0xffff) << 32 | (back >> 24 & 0xffff) << 48;
+    const std::uint64_t second = (back >> 40 & 0xffffff) | (front & 0xffffffffffu) << 24;
+    EntryKey key;
+    key.length = 16;
+    key.high = __builtin_bswap64(first);
+    key.low = __builtin_bswap64(second);
+    key.record_no = static_cast<std::int16_t>(header_number(entry, 0, 3));
+    key.entry_no = static_cast<std::int16_t>(header_number(entry, 3, 2));
+    return key;
+  }
   char text[16] = {};
   std::size_t length = 0;
   if (entry.size() >= 21) {

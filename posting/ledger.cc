@@ -172,7 +172,9 @@ void sort_in_groups(EntryKey* keys, std::size_t n) {
     order[at] = static_cast<std::uint32_t>(at);
   }
   for (std::size_t g = 0; g < groups; ++g) {
-    if (start[g + 1] - start[g] > 1) std::sort(keys + start[g], keys + start[g + 1], word_less);
+    if (start[g + 1] - start[g] > 1)
+      std::sort(keys + start[g], keys + start[g + 1],
+                [](const EntryKey& a, const EntryKey& b) { return key_word(a) < key_word(b); });
   }
 }
 
