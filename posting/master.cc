@@ -28,66 +28,70 @@
 
 namespace {
 
-// The table is made at the size of a file written for this chart before it
-// is filled (a table that grows is copied and touches new memory at every
-// step); a file of another size only makes it grow or leaves room unused.
+void open_master_file() {
+  file_open(accounting_name(".MRF"), 0, master_file_no);
+  on_end_of_file(master_file_no);
+}
+
+// The next record of the open master file; false at its end.
+bool next_master_record(MasterRecord& record) {
+  try {
+    read_items(master_file_no, {&record.code, &record.amount});
+  } catch (const EndOfData&) {
+    return false;
+  }
+  return true;
+}
+
+// Reads every record of the master file into master_records.  The table
+// is made at the size of a file written for this chart before it is filled
+// (a table that grows is copied and touches new memory at every step); a
+// file of another size only makes it grow or leaves room unused.
 void read_master_records() {
   master_records.clear();
   master_records.reserve(static_cast<std::size_t>(class_count(1) + class_count(2) + class_count(3) +
                                                   12 * (class_count(4) + class_count(5))));
-  file_open(accounting_name(".MRF"), 0, master_file_no);
-  on_end_of_file(master_file_no);
-  while (true) {
-    MasterRecord record;
-    try {
-      read_items(master_file_no, {&record.code, &record.amount});
-    } catch (const EndOfData&) {
-      break;
+  open_master_file();
+  MasterRecord record;
+  while (next_master_record(record)) master_records.push_back(record);
+}
+
+// Reads a master file that begins with exactly the chart's records, in
+// order, straight into the class tables, every record into the account at
+// its own place; the rest of the file is read and passed over.  False at
+// the first record that is not the chart's (or when the file ends before
+// the chart's records do): the tables then hold some of the file's
+// amounts, and the realigning read sets every one of them again.
+bool read_by_position() {
+  open_master_file();
+  MasterRecord record;
+  for (int account_class = 1; account_class <= 3; ++account_class) {
+    const std::vector<std::string>& accounts = class_accounts(account_class);
+    std::vector<Decimal>& balances = class_balances(account_class);
+    for (int i = 1; i <= class_count(account_class); ++i) {
+      if (!next_master_record(record) || !has_code(accounts[i], record.code)) return false;
+      balances[i] = record.amount;
     }
-    master_records.push_back(record);
   }
+  for (int month = 1; month <= 12; ++month) {
+    for (int account_class = 4; account_class <= 5; ++account_class) {
+      const std::vector<std::string>& accounts = class_accounts(account_class);
+      std::vector<MonthAmounts>& amounts = class_amounts(account_class);
+      for (int i = 1; i <= class_count(account_class); ++i) {
+        if (!next_master_record(record) || !has_code(accounts[i], record.code)) return false;
+        amounts[i][month] = record.amount;
+      }
+    }
+  }
+  while (next_master_record(record)) {
+  }
+  return true;
 }
 
 // Closes the master file; the records read from it go with it.
 void close_master_file() {
   master_records.clear();
   file_close(master_file_no);
-}
-
-// True when the file begins with exactly the chart's records, in order.
-bool matches_chart() {
-  std::size_t k = 0;
-  auto same = [&k](int account_class) {
-    const std::vector<std::string>& accounts = class_accounts(account_class);
-    for (int i = 1; i <= class_count(account_class); ++i, ++k) {
-      if (k >= master_records.size() || !has_code(accounts[i], master_records[k].code))
-        return false;
-    }
-    return true;
-  };
-  for (int account_class = 1; account_class <= 3; ++account_class) {
-    if (!same(account_class)) return false;
-  }
-  for (int month = 1; month <= 12; ++month) {
-    if (!same(4) || !same(5)) return false;
-  }
-  return true;
-}
-
-// The group ranges of a file read by position: the chart's own counts.
-void chart_groups(GroupRange (&balances)[4], GroupRange (&months)[13][6]) {
-  std::size_t k = 0;
-  auto take = [&k](int account_class) {
-    const GroupRange range{k, k + static_cast<std::size_t>(class_count(account_class))};
-    k = range.end;
-    return range;
-  };
-  for (int account_class = 1; account_class <= 3; ++account_class)
-    balances[account_class] = take(account_class);
-  for (int month = 1; month <= 12; ++month) {
-    months[month][4] = take(4);
-    months[month][5] = take(5);
-  }
 }
 
 // The group ranges of a file written for another chart, from its own layout.
@@ -128,18 +132,11 @@ void file_groups(GroupRange (&balances)[4], GroupRange (&months)[13][6]) {
 }
 
 // Places the records of one group into `group_amounts` (positions 1 to the
-// class's count; the accounts no record reaches hold zero).  In a file that
-// holds exactly the chart's records (`by_position`) every record goes to
-// the account at its own place.
-void place_group(int account_class, GroupRange range, bool by_position) {
+// class's count; the accounts no record reaches hold zero).
+void place_group(int account_class, GroupRange range) {
   const std::vector<std::string>& accounts = class_accounts(account_class);
   const int count = class_count(account_class);
   group_amounts.assign(count + 1, Decimal(0));
-  if (by_position) {
-    for (int i = 1; i <= count; ++i)
-      group_amounts[i] = master_records[range.begin + static_cast<std::size_t>(i - 1)].amount;
-    return;
-  }
   int i = 1;
   for (std::size_t k = range.begin; k < range.end; ++k) {
     const MasterRecord& record = master_records[k];
@@ -181,25 +178,23 @@ void close_books() {
   for (int i = 1; i <= expense_count; ++i) expense_amounts[i] = MonthAmounts{};
 }
 
-// Reads the master file and places its records into the class tables.
+// Reads the master file and places its records into the class tables: by
+// position when it holds the chart's records, else realigned.
 void place_master_records() {
+  if (read_by_position()) return;
+  file_close(master_file_no);
   read_master_records();
   GroupRange balances[4];
   GroupRange months[13][6];
-  const bool by_position = matches_chart();
-  if (by_position) {
-    chart_groups(balances, months);
-  } else {
-    file_groups(balances, months);
-  }
+  file_groups(balances, months);
   for (int account_class = 1; account_class <= 3; ++account_class) {
-    place_group(account_class, balances[account_class], by_position);
+    place_group(account_class, balances[account_class]);
     std::vector<Decimal>& amounts = class_balances(account_class);
     for (int i = 1; i <= class_count(account_class); ++i) amounts[i] = group_amounts[i];
   }
   for (int month = 1; month <= 12; ++month) {
     for (int account_class = 4; account_class <= 5; ++account_class) {
-      place_group(account_class, months[month][account_class], by_position);
+      place_group(account_class, months[month][account_class]);
       std::vector<MonthAmounts>& amounts = class_amounts(account_class);
       for (int i = 1; i <= class_count(account_class); ++i) amounts[i][month] = group_amounts[i];
     }
