@@ -53,21 +53,20 @@ bool read_disk_file(const std::string& path, std::string& data) {
 }
 
 // The bytes a file holds on disk: the data, then code 26 up to the end of
-// the block (always at least one).  An empty file stays empty.
-std::string disk_bytes(const OpenFile& f) {
-  std::string bytes;
-  if (f.data.empty()) return bytes;
-  const std::size_t fill = block_size - f.data.size() % block_size;
-  bytes.reserve(f.data.size() + fill);
-  bytes += f.data;
-  bytes.append(fill, end_of_data);
+// the block (always at least one).  An empty file stays empty.  Made of the
+// data of a file being closed, in their own room.
+std::string take_disk_bytes(OpenFile& f) {
+  std::string bytes = std::move(f.data);
+  f.data.clear();
+  if (bytes.empty()) return bytes;
+  bytes.append(block_size - bytes.size() % block_size, end_of_data);
   return bytes;
 }
 
 // Puts the data on disk in place of the old file, which is replaced only
 // when the new one is complete.
-void put_on_disk(const OpenFile& f) {
-  if (!platform::replace_file(f.path, disk_bytes(f))) raise_file_error("DW", f.name);
+void put_on_disk(OpenFile& f) {
+  if (!platform::replace_file(f.path, take_disk_bytes(f))) raise_file_error("DW", f.name);
 }
 
 [[noreturn]] void end_reached(const OpenFile& f, int file_no) {
@@ -383,7 +382,7 @@ void file_close(int file_no) {
   if (!f.written) return;
   if (!f.work)
     put_on_disk(f);
-  else if (!platform::write_work_file(f.path, disk_bytes(f)))
+  else if (!platform::write_work_file(f.path, take_disk_bytes(f)))
     raise_file_error("DW", f.name);
 }
 
@@ -395,7 +394,7 @@ void file_close_together(std::initializer_list<int> file_nos) {
     OpenFile f = std::move(files[file_no]);
     files[file_no] = OpenFile{};
     if (!f.written) continue;
-    written.push_back({f.path, disk_bytes(f)});
+    written.push_back({f.path, take_disk_bytes(f)});
     names += (names.empty() ? "" : " ") + f.name;
   }
   if (!platform::replace_files(written)) raise_file_error("DW", names);
@@ -448,9 +447,24 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
     f.data.clear();  // a file is written from its start
     f.written = true;
   }
+  // A line of one short text, as work files hold them, in one piece.
+  constexpr std::size_t short_text = 252;
+  if (items.size() == 1) {
+    if (auto* s = std::get_if<std::string_view>(&items.begin()->value);
+        s && s->size() <= short_text) {
+      char line[short_text + 4];
+      line[0] = '"';
+      std::memcpy(line + 1, s->data(), s->size());
+      std::memcpy(line + 1 + s->size(), "\"\r\n", 3);
+      f.data.append(line, s->size() + 4);
+      return;
+    }
+  }
   append_record_text(f.data, items);
   f.data += "\r\n";
 }
+
+void reserve_data(int file_no, std::size_t bytes) { file(file_no).data.reserve(bytes); }
 
 void write_same_records(int from_file_no, int file_no) {
   const OpenFile& from = file(from_file_no);

@@ -74,6 +74,9 @@ struct WriteItem {
 };
 // Writes the next line of a sequential file.
 void write_record(int file_no, std::initializer_list<WriteItem> items);
+// Room for `bytes` of data in an open file, so that writing that much does
+// not move what is written.
+void reserve_data(int file_no, std::size_t bytes);
 // Writes the lines written so far to sequential file `from_file_no` to
 // sequential file `file_no` as well, as if each had been written there.
 void write_same_records(int from_file_no, int file_no);

@@ -15,6 +15,10 @@
 
 namespace {
 
+// The most a work file holds: a full one's lines of a quoted record and
+// CR LF, its end marker and the block of code 26 that ends the data.
+constexpr std::size_t work_file_bytes = work_file_capacity * (sort_record_length + 4) + 4 + 128;
+
 // Reads work file `number` into the sort table from position 1; returns the
 // number of records read.
 int load_sort_table(int number) {
@@ -59,6 +63,7 @@ void sort_kept_records(int number) {
   std::sort(records.begin(), records.end());
   step_marker = "AT 5400";
   file_create_work(work_file_name(number), 0, number);
+  reserve_data(number, work_file_bytes);
   std::string text(sort_record_length, ' ');
   for (const SortRecord& record : records) {
     record.copy_text(text.data());
@@ -107,6 +112,7 @@ std::string work_file_name(int number) { return "SORT" + std::to_string(number) 
 void create_work_file(int number) {
   step_marker = "AT 5200";
   file_create_work(work_file_name(number), 0, number);
+  reserve_data(number, work_file_bytes);
 }
 
 void open_work_file(int number) {

@@ -5,6 +5,8 @@
 // closed and the next one created as soon as it holds 1,499 records; a
 // fourth work file is beyond the program's capacity.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -39,32 +41,54 @@ int entry_length(std::string_view line) {
   return value.to_integer();
 }
 
+// A sort record of the entry being split: its text padded with blanks to
+// the sort record length, and the length of the text before the padding
+// (`too_long` when the text would not fit).
+struct EntryRecord {
+  std::array<char, sort_record_length> text;
+  std::size_t length = 0;
+  bool too_long = false;
+  // The record's text as made, before the padding.
+  std::string_view made() const { return {text.data(), length}; }
+};
+
+// The sort records of the entry being split, kept so that their room
+// serves the next entry, and the values of their amounts.
+std::vector<EntryRecord> entry_records;
+std::vector<Decimal> entry_amounts;
+
+// The next sort record of the entry: the account, the date, the sign and the
+// rest, one after the other.
+void add_record(std::size_t& count, std::string_view account, std::string_view date,
+                std::string_view sign, std::string_view rest) {
+  if (count == entry_records.size()) entry_records.emplace_back();
+  EntryRecord& record = entry_records[count++];
+  record.length = account.size() + date.size() + sign.size() + rest.size();
+  record.too_long = record.length > sort_record_length;
+  if (record.too_long) return;
+  char* at = record.text.data();
+  for (std::string_view part : {account, date, sign, rest}) {
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  }
+  std::fill(at, record.text.data() + sort_record_length, ' ');
+}
+
 // The sort records of one entry that is not deleted, in the order the entry
-// gives them (the first `count` of `records`); false when the entry lacks the "*" of its memorandum
-// and amount fields or would give a record longer than 22 characters.
-bool sort_records_of(std::string_view entry, std::string_view date_key,
-                     std::vector<std::string>& records, std::vector<Decimal>& amounts,
-                     std::size_t& count) {
+// gives them (the first `count` of `entry_records`, their amounts in
+// `entry_amounts`); false when the entry lacks the "*" of its memorandum and
+// amount fields or would give a record longer than 22 characters.
+bool sort_records_of(std::string_view entry, std::string_view date_key, std::size_t& count) {
   count = 0;
   int first = position_of('*', entry, 16);
   int second = first ? position_of('*', entry, first + 1) : 0;
   int third = second ? position_of('*', entry, second + 1) : 0;
   if (third == 0) return false;
   const std::string_view amount = mid_view(entry, second + 1, third - second - 1);
-
-  // The texts of earlier entries serve again, with the room they have.
-  auto add = [&records, &count](std::string_view account, std::string_view date,
-                                std::string_view sign, std::string_view rest) {
-    if (count == records.size()) records.emplace_back();
-    std::string& record = records[count++];
-    record.assign(account);
-    record += date;
-    record += sign;
-    record += rest;
-  };
-  if (mid_view(entry, 17, 1) == "C") {
+  if (entry.size() >= 17 && entry[16] == 'C') {
     int tilde = position_of('~', entry, 17);
-    add(tilde ? mid_view(entry, tilde + 1, 4) : std::string_view("100 "), date_key, "-", amount);
+    add_record(count, tilde ? mid_view(entry, tilde + 1, 4) : std::string_view("100 "), date_key,
+               "-", amount);
   }
   int star = third;
   while (true) {
@@ -72,17 +96,17 @@ bool sort_records_of(std::string_view entry, std::string_view date_key,
     if (next == 0) break;
     const std::string_view field = mid_view(entry, star + 1, next - star - 1);
     if (field.size() < 2) break;
-    add(mid_view(field, 1, 4), date_key, "", mid_view(field, 6, 32767));
+    add_record(count, mid_view(field, 1, 4), date_key, "", mid_view(field, 6, 32767));
     star = next;
   }
-  amounts.resize(std::max(amounts.size(), count));
+  if (entry_amounts.size() < count) entry_amounts.resize(count);
   for (std::size_t k = 0; k < count; ++k) {
-    const std::string& record = records[k];
-    if (static_cast<int>(record.size()) > sort_record_length) return false;
+    const EntryRecord& record = entry_records[k];
+    if (record.too_long) return false;
     // An amount beyond the range of numbers stops the program here, where
     // the file and line that hold it are known, not in the middle of the
     // general ledger.
-    amounts[k] = parse_number(mid_view(record, 11, 32767));
+    entry_amounts[k] = parse_number(mid_view(record.made(), 11, 32767));
   }
   return true;
 }
@@ -95,19 +119,34 @@ void report_bad_entry(std::string_view line) {
 // True when a record written to a work file reads back as the same text: it
 // holds no double quote, CR, LF or code 26.
 bool reads_back_as_written(std::string_view record) {
-  for (char c : record)
-    if (c == '"' || c == '\r' || c == '\n' || c == '\x1a') return false;
+  for (char c : {'"', '\r', '\n', '\x1a'})
+    if (record.find(c) != std::string_view::npos) return false;
   return true;
 }
 
-// The sort records of the entry being split, kept so that their room
-// serves the next entry.
-std::vector<std::string> entry_records;
-std::vector<Decimal> entry_amounts;  // the values of their amounts
+// Appends a record of the full length to the current work file, and to the
+// records kept while `reads_back` (see reads_back_as_written).
+void add_sort_record(std::string_view padded, const Decimal& amount, bool reads_back) {
+  step_marker = "AT 600";
+  if (records_kept) {
+    // A record that holds a byte the record syntax does not give back (a
+    // double quote, CR, LF or code 26) is read from the files instead.
+    if (reads_back)
+      work_records[work_file_no].push_back(SortRecord::of(padded, amount));
+    else
+      records_kept = false;
+  }
+  write_record(work_file_no, {padded});
+  ++records_in_file;
+  if (records_in_file == work_file_capacity) next_work_file();
+}
 
 }  // namespace
 
 void split_entries(std::string_view text) {
+  // A sort record holds only bytes of the line besides blanks, "-" and
+  // "100 ": one that reads back as written, if the line does.
+  const bool reads_back = reads_back_as_written(text);
   // What is left of the line: the entries already split are dropped from
   // its front.
   std::string_view line = text;
@@ -123,18 +162,24 @@ void split_entries(std::string_view text) {
     }
     const std::string_view entry = mid_view(line, 1, length);
     if (mid_view(entry, 17, 1) != "X") {
+      // The date as YYMMDD, from the MM/DD/YY of the record header.
       char date_key[6];
       std::size_t date_length = 0;
-      for (std::string_view part :
-           {mid_view(line, 15, 2), mid_view(line, 9, 2), mid_view(line, 12, 2)})
-        for (char c : part) date_key[date_length++] = c;
+      if (line.size() >= 16) {
+        for (std::size_t k : {14, 15, 8, 9, 11, 12}) date_key[date_length++] = line[k];
+      } else {
+        for (std::string_view part :
+             {mid_view(line, 15, 2), mid_view(line, 9, 2), mid_view(line, 12, 2)})
+          for (char c : part) date_key[date_length++] = c;
+      }
       std::size_t count = 0;
-      if (!sort_records_of(entry, std::string_view(date_key, date_length), entry_records,
-                           entry_amounts, count)) {
+      if (!sort_records_of(entry, std::string_view(date_key, date_length), count)) {
         report_bad_entry(line);
         return;
       }
-      for (std::size_t k = 0; k < count; ++k) write_sort_record(entry_records[k], entry_amounts[k]);
+      for (std::size_t k = 0; k < count; ++k)
+        add_sort_record({entry_records[k].text.data(), sort_record_length}, entry_amounts[k],
+                        reads_back);
     }
     step_marker = "AT 500";
     bool another = static_cast<int>(line.size()) >= length + 6 &&
@@ -149,21 +194,10 @@ void write_sort_record(std::string_view record) {
 }
 
 void write_sort_record(std::string_view record, const Decimal& amount) {
-  step_marker = "AT 600";
   char text[sort_record_length];
   std::fill(text + record.copy(text, sort_record_length), text + sort_record_length, ' ');
   const std::string_view padded(text, sort_record_length);
-  if (records_kept) {
-    // A record that holds a byte the record syntax does not give back (a
-    // double quote, CR, LF or code 26) is read from the files instead.
-    if (reads_back_as_written(padded))
-      work_records[work_file_no].push_back(SortRecord::of(padded, amount));
-    else
-      records_kept = false;
-  }
-  write_record(work_file_no, {padded});
-  ++records_in_file;
-  if (records_in_file == work_file_capacity) next_work_file();
+  add_sort_record(padded, amount, reads_back_as_written(padded));
 }
 
 void next_work_file() {

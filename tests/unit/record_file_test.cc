@@ -45,6 +45,28 @@ TEST(RecordFile, SequentialRecordsAndTheEndOfData) {
   file_close(2);
 }
 
+// A line of one text item, of every length around the longest that a line
+// is made in one piece for, with and without reserved room: the text in
+// double quotes and CR LF, as a line of several items has it.
+TEST(RecordFile, LinesOfOneTextOfAnyLength) {
+  TemporaryBooks books;
+  for (bool reserved : {false, true}) {
+    file_create_work("SORT1.$$$", 0, 1);
+    if (reserved) reserve_data(1, 100);
+    std::string expected;
+    for (std::size_t length : {0, 1, 22, 251, 252, 253, 254, 300}) {
+      std::string text(length, 'x');
+      if (length > 0) text.front() = 'A', text.back() = 'Z';
+      write_record(1, {text});
+      expected += "\"" + text + "\"\r\n";
+    }
+    write_record(1, {"", "B"});
+    expected += "\"\",\"B\"\r\n";
+    file_close(1);
+    EXPECT_EQ(read_file(books.dir / "SORT1.$$$"), padded(expected));
+  }
+}
+
 // The lines written to one file written to another as well: both files
 // hold them, and the second goes on from there.
 TEST(RecordFile, TheSameRecordsWrittenToASecondFile) {
