@@ -29,13 +29,20 @@ void print_half(int date_column, int debit_column, Decimal& balance) {
   // A record kept in memory brings the value of its amount along.
   const Decimal amount =
       records_kept ? ledger_amount : parse_number(mid_view(ledger_record, 11, 32767));
-  std::string date;
-  date.reserve(8);
-  date += mid_view(ledger_record, 7, 2);
-  date += '/';
-  date += mid_view(ledger_record, 9, 2);
-  date += '/';
-  date += mid_view(ledger_record, 5, 2);
+  // MM/DD/YY from the YYMMDD of the record.
+  const std::string_view record = ledger_record;
+  char date_text[8];
+  std::size_t date_length = 0;
+  if (record.size() >= 10) {
+    for (char c : {record[6], record[7], '/', record[8], record[9], '/', record[4], record[5]})
+      date_text[date_length++] = c;
+  } else {
+    for (std::string_view part :
+         {mid_view(record, 7, 2), std::string_view("/"), mid_view(record, 9, 2),
+          std::string_view("/"), mid_view(record, 5, 2)})
+      for (char c : part) date_text[date_length++] = c;
+  }
+  const std::string_view date(date_text, date_length);
   static const Decimal zero = 0;
   int amount_column = amount > zero ? debit_column : debit_column + 10;
   if (date_column == 1) {
@@ -91,7 +98,7 @@ void print_balance_line() {
 // Transactions for a code that lies before the master record's: listed from
 // a balance of 0 under "New Account ".
 void print_new_account() {
-  const std::string code = mid(ledger_record, 1, 4);
+  const std::string code(mid_view(ledger_record, 1, 4));
   Decimal balance = 0;
   blank_line();
   print_line("New Account " + code);

@@ -72,11 +72,15 @@ struct LedgerSortState {
   std::array<std::size_t, 4> next_kept{};  // the merge's next record of each
 
   // ---- The merge ----
-  std::array<std::string, 4> merge_heads;  // next unread record of work files 1..3
-  std::array<bool, 4> head_ended{};        // the run of work file k has ended
-  int exhausted_inputs = 0;                // work files whose run has ended
-  std::string ledger_record;               // last record delivered; "" = end of ledger
-  Decimal ledger_amount;                   // its amount, for a record kept in memory
+  // The next unread record of work files 1..3 (see merge_head: a head that
+  // is a kept record is not copied here).
+  std::array<std::string, 4> merge_heads;
+  std::array<bool, 4> head_ended{};  // the run of work file k has ended
+  int exhausted_inputs = 0;          // work files whose run has ended
+  // The last record delivered, "" = end of ledger: a view of the merge's
+  // copy, until the next record is taken.
+  std::string_view ledger_record;
+  Decimal ledger_amount;  // its amount, for a record kept in memory
 
   // ---- The questions ----
   int transaction_file_count = 0;
@@ -139,6 +143,8 @@ void next_work_file();
 // ---- The merge (merge.cc) ----
 void open_merge();
 void next_record();
+// The head of work file `number`: its next unread record, or the high value.
+std::string merge_head(int number);
 
 // ---- The general ledger (general_ledger.cc) ----
 void ask_master_name();

@@ -1,8 +1,8 @@
 // The three-way merge of the sorted work files: `next_record` delivers the
 // sort records of all work files in one ascending stream, and then the
 // end-of-ledger mark (the empty text) for every later call.  Each work file
-// in use has its next unread record in `merge_heads`; one that is not in use
-// or whose run has ended is marked in `head_ended` and comes after every
+// in use has its next unread record as its head; one that is not in use or
+// whose run has ended is marked in `head_ended` and comes after every
 // record, whatever bytes the records hold.
 #include "common/record_file.h"
 #include "common/values.h"
@@ -13,19 +13,26 @@ namespace {
 const char* const open_markers[] = {"", "AT 5510", "AT 5520", "AT 5530"};
 const char* const read_markers[] = {"", "AT 5630", "AT 5640", "AT 5650"};
 
-// The next line of work file `number` into its head; the end of the file or
-// its end marker ends its run.
 // The text read last, kept so that its room serves the next read.
 std::string record;
+// The record delivered last, which `ledger_record` views: a kept record's
+// text, or a copy of a head read from a work file.
+std::array<char, sort_record_length> delivered_kept;
+std::string delivered_read;
 
+// The head of work file `number` while its records are kept: the kept
+// record read last.
+const SortRecord& kept_head(int number) { return work_records[number][next_kept[number] - 1]; }
+
+// The next line of work file `number` into its head; the end of the file or
+// its end marker ends its run.  A kept record is the head where it is (in
+// `work_records`); `merge_heads` then holds the text of an ended head only.
 void read_head(int number) {
   step_marker = read_markers[number];
   if (records_kept) {
-    const std::vector<SortRecord>& kept = work_records[number];
-    if (next_kept[number] < kept.size()) {
-      // Straight into the head: a kept record is never the end marker.
-      merge_heads[number].resize(sort_record_length);
-      kept[next_kept[number]++].copy_text(merge_heads[number].data());
+    if (next_kept[number] < work_records[number].size()) {
+      // A kept record is never the end marker.
+      ++next_kept[number];
       head_ended[number] = false;
       return;
     }
@@ -51,14 +58,21 @@ void read_head(int number) {
 bool head_less(int a, int b) {
   if (head_ended[a]) return false;
   if (head_ended[b]) return true;
-  if (records_kept) {
-    // The heads are the kept records read last, all of the full length.
-    return work_records[a][next_kept[a] - 1] < work_records[b][next_kept[b] - 1];
-  }
+  // Kept records are all of the full length.
+  if (records_kept) return kept_head(a) < kept_head(b);
   return text_less(merge_heads[a], merge_heads[b]);
 }
 
 }  // namespace
+
+std::string merge_head(int number) {
+  if (records_kept && !head_ended[number] && next_kept[number] > 0) {
+    std::string text(sort_record_length, ' ');
+    kept_head(number).copy_text(text.data());
+    return text;
+  }
+  return merge_heads[number];
+}
 
 void open_merge() {
   for (int number = 1; number <= work_file_no; ++number) {
@@ -77,7 +91,7 @@ void open_merge() {
 void next_record() {
   step_marker = "AT 450";
   if (exhausted_inputs >= work_file_no) {
-    ledger_record.clear();
+    ledger_record = {};
     return;
   }
   int taken;
@@ -86,7 +100,14 @@ void next_record() {
   } else {
     taken = head_less(1, 3) ? 1 : 3;
   }
-  ledger_record.assign(merge_heads[taken]);
-  if (records_kept) ledger_amount = work_records[taken][next_kept[taken] - 1].amount;
+  if (records_kept) {
+    const SortRecord& head = kept_head(taken);
+    head.copy_text(delivered_kept.data());
+    ledger_record = std::string_view(delivered_kept.data(), delivered_kept.size());
+    ledger_amount = head.amount;
+  } else {
+    delivered_read.assign(merge_heads[taken]);
+    ledger_record = delivered_read;
+  }
   read_head(taken);
 }

@@ -64,9 +64,9 @@ void fatal_error_report(const RunTimeError& error) {
   set_output(Device::console);
   print_error_message(error);
   if (!error_has_message(error.code)) {
-    print_line("SORT1 " + merge_heads[1]);
-    print_line("SORT2 " + merge_heads[2]);
-    print_line("SORT3 " + merge_heads[3]);
+    print_line("SORT1 " + merge_head(1));
+    print_line("SORT2 " + merge_head(2));
+    print_line("SORT3 " + merge_head(3));
     print_line(step_marker);
     print_line(ledger_record);
   }

@@ -80,7 +80,7 @@ Outcome sort_and_merge(const std::vector<std::string>& records, bool kept) {
   for (;;) {
     next_record();
     if (ledger_record.empty()) break;
-    outcome.stream.push_back(ledger_record);
+    outcome.stream.emplace_back(ledger_record);
     // A kept record brings the value of its amount, as read from its text.
     if (kept) {
       const Decimal read = parse_number(std::string_view(ledger_record).substr(10));
