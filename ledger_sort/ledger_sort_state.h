@@ -45,7 +45,12 @@ struct SortRecord {
   static SortRecord of(std::string_view text);
   static SortRecord of(std::string_view text, const Decimal& amount);
   void copy_text(char* to) const;  // the 22 characters of the text
-  bool operator<(const SortRecord& other) const { return words < other.words; }
+  // Word by word, the first that differs deciding.
+  bool operator<(const SortRecord& other) const {
+    if (words[0] != other.words[0]) return words[0] < other.words[0];
+    if (words[1] != other.words[1]) return words[1] < other.words[1];
+    return words[2] < other.words[2];
+  }
 };
 
 // File numbers.  The chart, the run parameters and the company definition
