@@ -83,8 +83,12 @@ SortRecord SortRecord::of(std::string_view text) {
 
 SortRecord SortRecord::of(std::string_view text, const Decimal& amount) {
   std::array<char, 24> bytes;
-  bytes.fill(' ');
-  text.copy(bytes.data(), sort_record_length);
+  if (text.size() == sort_record_length) {
+    std::memcpy(bytes.data(), text.data(), sort_record_length);  // as nearly every record is
+  } else {
+    bytes.fill(' ');
+    text.copy(bytes.data(), sort_record_length);
+  }
   bytes[22] = bytes[23] = 0;
   SortRecord record;
   record.amount = amount;

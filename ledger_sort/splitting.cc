@@ -18,14 +18,6 @@
 
 namespace {
 
-// 1-based position of the first `c` at or after `start`, else 0.
-int position_of(char c, std::string_view text, int start) {
-  if (start < 1) start = 1;
-  if (start > static_cast<int>(text.size())) return 0;
-  auto at = text.find(c, start - 1);
-  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-}
-
 // The entry length of the record header (positions 6-8), to the nearest
 // whole number; a huge value stands for "the rest of the line".
 int entry_length(std::string_view line) {
@@ -57,6 +49,22 @@ struct EntryRecord {
 std::vector<EntryRecord> entry_records;
 std::vector<Decimal> entry_amounts;
 
+// Copies `part` to `at`; returns the end of the copy.  Parts of one to
+// eight characters are copied by length, as the account codes and dates are.
+char* put_part(char* at, std::string_view part) {
+  switch (part.size()) {
+    case 4:
+      std::memcpy(at, part.data(), 4);
+      return at + 4;
+    case 6:
+      std::memcpy(at, part.data(), 6);
+      return at + 6;
+    default:
+      for (char c : part) *at++ = c;
+      return at;
+  }
+}
+
 // The next sort record of the entry: the account, the date, the sign and the
 // rest, one after the other.
 void add_record(std::size_t& count, std::string_view account, std::string_view date,
@@ -66,12 +74,18 @@ void add_record(std::size_t& count, std::string_view account, std::string_view d
   record.length = account.size() + date.size() + sign.size() + rest.size();
   record.too_long = record.length > sort_record_length;
   if (record.too_long) return;
-  char* at = record.text.data();
-  for (std::string_view part : {account, date, sign, rest}) {
-    std::memcpy(at, part.data(), part.size());
-    at += part.size();
-  }
-  std::fill(at, record.text.data() + sort_record_length, ' ');
+  static constexpr char blanks[sort_record_length + 1] = "                      ";
+  std::memcpy(record.text.data(), blanks, sort_record_length);
+  char* at = put_part(record.text.data(), account);
+  at = put_part(at, date);
+  at = put_part(at, sign);
+  put_part(at, rest);
+}
+
+// The first `c` in [from, end), else nullptr.
+const char* find_in(const char* from, const char* end, char c) {
+  if (from >= end) return nullptr;
+  return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
 }
 
 // The sort records of one entry that is not deleted, in the order the entry
@@ -80,23 +94,30 @@ void add_record(std::size_t& count, std::string_view account, std::string_view d
 // amount fields or would give a record longer than 22 characters.
 bool sort_records_of(std::string_view entry, std::string_view date_key, std::size_t& count) {
   count = 0;
-  int first = position_of('*', entry, 16);
-  int second = first ? position_of('*', entry, first + 1) : 0;
-  int third = second ? position_of('*', entry, second + 1) : 0;
-  if (third == 0) return false;
-  const std::string_view amount = mid_view(entry, second + 1, third - second - 1);
+  // The fields are ended by "*", the first one from position 16 on.
+  const char* const begin = entry.data();
+  const char* const end = begin + entry.size();
+  const char* first = entry.size() >= 16 ? find_in(begin + 15, end, '*') : nullptr;
+  const char* second = first ? find_in(first + 1, end, '*') : nullptr;
+  const char* third = second ? find_in(second + 1, end, '*') : nullptr;
+  if (!third) return false;
+  const std::string_view amount(second + 1, static_cast<std::size_t>(third - second - 1));
   if (entry.size() >= 17 && entry[16] == 'C') {
-    int tilde = position_of('~', entry, 17);
-    add_record(count, tilde ? mid_view(entry, tilde + 1, 4) : std::string_view("100 "), date_key,
-               "-", amount);
+    // The checking account follows a "~" (of the check number field), if any.
+    const char* tilde = find_in(begin + 16, end, '~');
+    add_record(count,
+               tilde ? entry.substr(static_cast<std::size_t>(tilde - begin) + 1, 4)
+                     : std::string_view("100 "),
+               date_key, "-", amount);
   }
-  int star = third;
-  while (true) {
-    int next = position_of('*', entry, star + 1);
-    if (next == 0) break;
-    const std::string_view field = mid_view(entry, star + 1, next - star - 1);
+  // Each split "CODE AMOUNT" up to the next "*"; a field of less than two
+  // characters ends them.
+  const char* star = third;
+  while (const char* next = find_in(star + 1, end, '*')) {
+    const std::string_view field(star + 1, static_cast<std::size_t>(next - star - 1));
     if (field.size() < 2) break;
-    add_record(count, mid_view(field, 1, 4), date_key, "", mid_view(field, 6, 32767));
+    add_record(count, field.substr(0, 4), date_key, "",
+               field.size() > 5 ? field.substr(5) : std::string_view());
     star = next;
   }
   if (entry_amounts.size() < count) entry_amounts.resize(count);
