@@ -464,6 +464,25 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
   f.data += "\r\n";
 }
 
+void write_text_records(int file_no, std::string_view texts, std::size_t length) {
+  OpenFile& f = file(file_no);
+  if (!f.written) {
+    f.data.clear();  // a file is written from its start
+    f.written = true;
+  }
+  if (length == 0 || length > texts.size()) return;
+  const std::size_t count = texts.size() / length;
+  const std::size_t start = f.data.size();
+  f.data.resize(start + count * (length + 4));
+  char* at = f.data.data() + start;
+  for (const char* text = texts.data(); text != texts.data() + count * length; text += length) {
+    *at = '"';
+    std::memcpy(at + 1, text, length);
+    std::memcpy(at + 1 + length, "\"\r\n", 3);
+    at += length + 4;
+  }
+}
+
 void reserve_data(int file_no, std::size_t bytes) { file(file_no).data.reserve(bytes); }
 
 void write_same_records(int from_file_no, int file_no) {

@@ -74,6 +74,10 @@ struct WriteItem {
 };
 // Writes the next line of a sequential file.
 void write_record(int file_no, std::initializer_list<WriteItem> items);
+// Writes the next lines of a sequential file, each one text item: the texts
+// of `length` characters one after the other in `texts` (a rest shorter
+// than `length` is not written).  The same as a write_record of each.
+void write_text_records(int file_no, std::string_view texts, std::size_t length);
 // Room for `bytes` of data in an open file, so that writing that much does
 // not move what is written.
 void reserve_data(int file_no, std::size_t bytes);

@@ -197,7 +197,8 @@ void open_master_file() {
     ask_master_name();
     step_marker = "AT 8000";
   }
-  file_open(master_name, 0, master_file_no);
+  // The report reads the file only when the check did not keep its records.
+  if (master_records.empty()) file_open(master_name, 0, master_file_no);
 }
 
 void general_ledger() {

@@ -74,7 +74,9 @@ struct LedgerSortState {
   // reads them.
   std::array<std::vector<SortRecord>, 4> work_records;
   bool records_kept = false;
-  std::array<std::size_t, 4> next_kept{};  // the merge's next record of each
+  // The merge's head of each work file while the records are kept: its
+  // kept record read last, nullptr before the merge and once its run ended.
+  std::array<const SortRecord*, 4> kept_heads{};
 
   // ---- The merge ----
   // The next unread record of work files 1..3 (see merge_head: a head that
@@ -113,7 +115,7 @@ inline auto& work_file_no = ledger_sort_state.work_file_no;
 inline auto& sort_table = ledger_sort_state.sort_table;
 inline auto& work_records = ledger_sort_state.work_records;
 inline auto& records_kept = ledger_sort_state.records_kept;
-inline auto& next_kept = ledger_sort_state.next_kept;
+inline auto& kept_heads = ledger_sort_state.kept_heads;
 inline auto& merge_heads = ledger_sort_state.merge_heads;
 inline auto& head_ended = ledger_sort_state.head_ended;
 inline auto& exhausted_inputs = ledger_sort_state.exhausted_inputs;

@@ -20,22 +20,21 @@ std::string record;
 std::array<char, sort_record_length> delivered_kept;
 std::string delivered_read;
 
-// The head of work file `number` while its records are kept: the kept
-// record read last.
-const SortRecord& kept_head(int number) { return work_records[number][next_kept[number] - 1]; }
-
 // The next line of work file `number` into its head; the end of the file or
 // its end marker ends its run.  A kept record is the head where it is (in
 // `work_records`); `merge_heads` then holds the text of an ended head only.
 void read_head(int number) {
   step_marker = read_markers[number];
   if (records_kept) {
-    if (next_kept[number] < work_records[number].size()) {
+    const std::vector<SortRecord>& kept = work_records[number];
+    const SortRecord* next = kept_heads[number] ? kept_heads[number] + 1 : kept.data();
+    if (next < kept.data() + kept.size()) {
       // A kept record is never the end marker.
-      ++next_kept[number];
+      kept_heads[number] = next;
       head_ended[number] = false;
       return;
     }
+    kept_heads[number] = nullptr;
     record.clear();  // the end marker
   } else {
     try {
@@ -59,16 +58,16 @@ bool head_less(int a, int b) {
   if (head_ended[a]) return false;
   if (head_ended[b]) return true;
   // Kept records are all of the full length.
-  if (records_kept) return kept_head(a) < kept_head(b);
+  if (records_kept) return *kept_heads[a] < *kept_heads[b];
   return text_less(merge_heads[a], merge_heads[b]);
 }
 
 }  // namespace
 
 std::string merge_head(int number) {
-  if (records_kept && !head_ended[number] && next_kept[number] > 0) {
+  if (records_kept && !head_ended[number] && kept_heads[number]) {
     std::string text(sort_record_length, ' ');
-    kept_head(number).copy_text(text.data());
+    kept_heads[number]->copy_text(text.data());
     return text;
   }
   return merge_heads[number];
@@ -77,7 +76,7 @@ std::string merge_head(int number) {
 void open_merge() {
   for (int number = 1; number <= work_file_no; ++number) {
     step_marker = open_markers[number];
-    next_kept[number] = 0;
+    kept_heads[number] = nullptr;
     if (records_kept) continue;  // the sorted records are at hand
     open_work_file(number);
     on_end_of_file(number);
@@ -101,7 +100,7 @@ void next_record() {
     taken = head_less(1, 3) ? 1 : 3;
   }
   if (records_kept) {
-    const SortRecord& head = kept_head(taken);
+    const SortRecord& head = *kept_heads[taken];
     head.copy_text(delivered_kept.data());
     ledger_record = std::string_view(delivered_kept.data(), delivered_kept.size());
     ledger_amount = head.amount;

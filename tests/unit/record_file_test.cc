@@ -46,8 +46,9 @@ TEST(RecordFile, SequentialRecordsAndTheEndOfData) {
 }
 
 // A line of one text item, of every length around the longest that a line
-// is made in one piece for, with and without reserved room: the text in
-// double quotes and CR LF, as a line of several items has it.
+// is made in one piece for, with and without reserved room, and lines of
+// texts of one length written together: each text in double quotes and
+// CR LF, as a line of several items has it.
 TEST(RecordFile, LinesOfOneTextOfAnyLength) {
   TemporaryBooks books;
   for (bool reserved : {false, true}) {
@@ -62,6 +63,13 @@ TEST(RecordFile, LinesOfOneTextOfAnyLength) {
     }
     write_record(1, {"", "B"});
     expected += "\"\",\"B\"\r\n";
+    // Texts of one length given together: a line of each.
+    write_text_records(1, "ABC DEF 123", 4);
+    expected += "\"ABC \"\r\n\"DEF \"\r\n";
+    write_text_records(1, std::string(252 * 2, 'y'), 252);
+    expected += "\"" + std::string(252, 'y') + "\"\r\n\"" + std::string(252, 'y') + "\"\r\n";
+    write_record(1, {"C"});
+    expected += "\"C\"\r\n";
     file_close(1);
     EXPECT_EQ(read_file(books.dir / "SORT1.$$$"), padded(expected));
   }
