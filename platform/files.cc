@@ -370,9 +370,15 @@ bool replace_file(const std::string& path, const std::string& bytes) {
 }
 
 bool write_work_file(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // The file is emptied only when it is not empty already: on ext4 a file
+  // cut to nothing and then written has its data sent to the disk at its
+  // close (the file system's guard for files rewritten in place), which a
+  // work file, removed at the end of the run, does not need.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const bool ok = write_all(fd, bytes);
+  struct stat status;
+  bool ok = ::fstat(fd, &status) == 0 && (status.st_size == 0 || ::ftruncate(fd, 0) == 0) &&
+            write_all(fd, bytes);
   return ::close(fd) == 0 && ok;
 }
 

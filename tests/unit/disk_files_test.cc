@@ -54,6 +54,21 @@ TEST(DiskFiles, ACreatedFileReplacesTheOldOneOnlyWhenComplete) {
   EXPECT_FALSE(fs::exists(books.dir / "ACME.CUR.$ZQ"));
 }
 
+// A work file written again holds exactly the new bytes, whether it was
+// missing, empty, longer or shorter before; the bytes "" empty it.
+TEST(DiskFiles, AWorkFileHoldsWhatWasWrittenLast) {
+  TemporaryBooks books;
+  const std::string path = (books.dir / "SORT1.$$$").string();
+  for (const std::string& bytes : {std::string("ABCDEFGHIJ"), std::string("XY"), std::string(),
+                                   std::string(), std::string(5000, 'L'), std::string("Z")}) {
+    ASSERT_TRUE(platform::write_work_file(path, bytes));
+    EXPECT_EQ(read_file(books.dir / "SORT1.$$$"), bytes) << bytes.size() << " bytes";
+  }
+  fs::remove(path);
+  ASSERT_TRUE(platform::write_work_file(path, "new"));
+  EXPECT_EQ(read_file(books.dir / "SORT1.$$$"), "new");
+}
+
 TEST(DiskFiles, FilesClosedTogetherAreReplacedAsOne) {
   TemporaryBooks books;
   write_file(books.dir / "ACME.ACT", "old chart");
