@@ -137,6 +137,9 @@ void create_work_file(int number);
 // does not exist ends the program with "OOPS, LOST COUNT OF SORT FILES".
 void open_work_file(int number);
 void sort_work_files();
+// Sort records in the system's order of their texts; records of one text
+// keep the order they had (their amounts may differ only in a test).
+void sort_records(std::vector<SortRecord>& records);
 
 // ---- Gathering (gathering.cc, splitting.cc) ----
 void ask_transaction_files();

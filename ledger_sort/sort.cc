@@ -54,13 +54,71 @@ void rewrite_work_file(int number, int n) {
   file_close(number);
 }
 
+// Byte `k` (from 0) of a record's text.
+unsigned byte_of(const SortRecord& record, std::size_t k) {
+  return static_cast<unsigned>(record.words[k / 8] >> (56 - 8 * (k % 8))) & 0xFF;
+}
+
+// Records [first, last) in order by insertion; records of one text keep
+// the order they came in.
+void insertion_sort(SortRecord* first, SortRecord* last) {
+  for (SortRecord* next = first + 1; next < last; ++next) {
+    if (!(*next < next[-1])) continue;
+    const SortRecord record = *next;
+    SortRecord* at = next;
+    do {
+      *at = at[-1];
+      --at;
+    } while (at > first && record < at[-1]);
+    *at = record;
+  }
+}
+
+// Records [first, last), which agree in their first `byte` bytes, in order;
+// records of one text keep the order they came in.  They are put into
+// groups by byte `byte` (through `room`, which has room for them all, each
+// group in the order the records came), then each group in order by the
+// next byte; a few records by insertion.  Fewer comparisons that go either
+// way than a comparison sort needs: faster on a processor.
+void sort_from_byte(SortRecord* first, SortRecord* last, SortRecord* room, std::size_t byte) {
+  constexpr std::ptrdiff_t few = 16;
+  while (last - first > few && byte < sort_record_length) {
+    std::array<std::uint32_t, 256> count{};
+    unsigned lowest = 255, highest = 0;
+    for (const SortRecord* record = first; record < last; ++record) {
+      const unsigned b = byte_of(*record, byte);
+      ++count[b];
+      lowest = std::min(lowest, b);
+      highest = std::max(highest, b);
+    }
+    if (lowest == highest) {  // one group: the next byte decides
+      ++byte;
+      continue;
+    }
+    std::array<std::uint32_t, 256> place;
+    std::uint32_t sum = 0;
+    for (unsigned b = lowest; b <= highest; ++b) {
+      place[b] = sum;
+      sum += count[b];
+    }
+    for (const SortRecord* record = first; record < last; ++record)
+      room[place[byte_of(*record, byte)]++] = *record;
+    std::copy(room, room + (last - first), first);
+    SortRecord* group = first;
+    for (unsigned b = lowest; b <= highest; ++b) {
+      if (count[b] > 1) sort_from_byte(group, group + count[b], room, byte + 1);
+      group += count[b];
+    }
+    return;
+  }
+  insertion_sort(first, last);
+}
+
 // The same for the records kept in memory: sorted there and written back.
 void sort_kept_records(int number) {
   step_marker = "AT 2140";
   std::vector<SortRecord>& records = work_records[number];
-  // Every kept record has the sort record length, and texts of one length
-  // are in the system's order when their bytes, as unsigned codes, are.
-  std::sort(records.begin(), records.end());
+  sort_records(records);
   step_marker = "AT 5400";
   file_create_work(work_file_name(number), 0, number);
   reserve_data(number, work_file_bytes);
@@ -73,6 +131,13 @@ void sort_kept_records(int number) {
 }
 
 }  // namespace
+
+void sort_records(std::vector<SortRecord>& records) {
+  // Every kept record has the sort record length, and texts of one length
+  // are in the system's order when their bytes, as unsigned codes, are.
+  std::vector<SortRecord> room(records.size());
+  sort_from_byte(records.data(), records.data() + records.size(), room.data(), 0);
+}
 
 SortRecord SortRecord::of(std::string_view text) {
   std::string padded(text.substr(0, sort_record_length));

@@ -59,6 +59,46 @@ TEST(SortRecords, OrderOfRecordsInMemoryIsTheOrderOfTheirTexts) {
   EXPECT_EQ(padded, "100 850131-5          ");
 }
 
+// The sort of the kept records against an independent ordering: a stable
+// sort of the texts compared byte by byte as unsigned codes.  Each record
+// carries its place in the input as its amount, so that records of one
+// text must come out in the order they went in.
+TEST(SortRecords, TheSortKeepsRecordsOfOneTextInTheirOrder) {
+  auto unsigned_less = [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  };
+  std::vector<std::vector<std::string>> inputs;
+  for (std::size_t count : {0, 1, 2, 16, 17, 40, 300, 3000})
+    inputs.push_back(some_records(count, static_cast<unsigned>(count)));
+  inputs.push_back(std::vector<std::string>(500, "100 850131-5          "));  // all alike
+  std::vector<std::string> two_kinds;
+  for (int n = 0; n < 400; ++n) two_kinds.push_back(n % 3 ? "200 850101\xff" : "200 850101\x80");
+  inputs.push_back(two_kinds);
+  for (const std::vector<std::string>& texts : inputs) {
+    std::vector<SortRecord> records;
+    std::vector<std::pair<std::string, int>> expected;
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+      std::string padded = texts[n];
+      padded.resize(sort_record_length, ' ');
+      records.push_back(SortRecord::of(padded, Decimal(static_cast<int>(n))));
+      expected.emplace_back(padded, static_cast<int>(n));
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const auto& a, const auto& b) { return unsigned_less(a.first, b.first); });
+    sort_records(records);
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t n = 0; n < records.size(); ++n) {
+      std::string text(sort_record_length, '?');
+      records[n].copy_text(text.data());
+      ASSERT_EQ(text, expected[n].first) << "at " << n << " of " << texts.size();
+      ASSERT_EQ(records[n].amount.to_integer(), expected[n].second)
+          << "at " << n << " of " << texts.size();
+    }
+  }
+}
+
 struct Outcome {
   std::vector<std::string> work_files;  // the bytes of SORT1.$$$ to SORT3.$$$ ("" when missing)
   std::vector<std::string> stream;      // the records the merge delivers
