@@ -187,11 +187,17 @@ void split_entries(std::string_view text) {
       char date_key[6];
       std::size_t date_length = 0;
       if (line.size() >= 16) {
-        for (std::size_t k : {14, 15, 8, 9, 11, 12}) date_key[date_length++] = line[k];
+        date_key[0] = line[14];
+        date_key[1] = line[15];
+        date_key[2] = line[8];
+        date_key[3] = line[9];
+        date_key[4] = line[11];
+        date_key[5] = line[12];
+        date_length = 6;
       } else {
         for (std::string_view part :
              {mid_view(line, 15, 2), mid_view(line, 9, 2), mid_view(line, 12, 2)})
-          for (char c : part) date_key[date_length++] = c;
+          date_length += part.copy(date_key + date_length, 2);
       }
       std::size_t count = 0;
       if (!sort_records_of(entry, std::string_view(date_key, date_length), count)) {
