@@ -33,21 +33,23 @@ int entry_length(std::string_view line) {
   return value.to_integer();
 }
 
-// A sort record of the entry being split: its text padded with blanks to
-// the sort record length, and the length of the text before the padding
-// (`too_long` when the text would not fit).
+// A sort record of the entry being split: the length of its text before
+// the padding (`too_long` when the text would not fit).
 struct EntryRecord {
-  std::array<char, sort_record_length> text;
   std::size_t length = 0;
   bool too_long = false;
-  // The record's text as made, before the padding.
-  std::string_view made() const { return {text.data(), length}; }
 };
 
 // The sort records of the entry being split, kept so that their room
-// serves the next entry, and the values of their amounts.
+// serves the next entry: their texts padded with blanks to the sort record
+// length one after the other, their lengths, and the values of their
+// amounts.
+std::string entry_texts;
 std::vector<EntryRecord> entry_records;
 std::vector<Decimal> entry_amounts;
+
+// The padded text of record `k` of the entry.
+char* entry_text(std::size_t k) { return entry_texts.data() + k * sort_record_length; }
 
 // Copies `part` to `at`; returns the end of the copy.  Parts of one to
 // eight characters are copied by length, as the account codes and dates are.
@@ -69,14 +71,18 @@ char* put_part(char* at, std::string_view part) {
 // rest, one after the other.
 void add_record(std::size_t& count, std::string_view account, std::string_view date,
                 std::string_view sign, std::string_view rest) {
-  if (count == entry_records.size()) entry_records.emplace_back();
-  EntryRecord& record = entry_records[count++];
+  if (count == entry_records.size()) {
+    entry_records.emplace_back();
+    entry_texts.resize(entry_records.size() * sort_record_length);
+  }
+  EntryRecord& record = entry_records[count];
+  char* const text = entry_text(count++);
   record.length = account.size() + date.size() + sign.size() + rest.size();
   record.too_long = record.length > sort_record_length;
   if (record.too_long) return;
   static constexpr char blanks[sort_record_length + 1] = "                      ";
-  std::memcpy(record.text.data(), blanks, sort_record_length);
-  char* at = put_part(record.text.data(), account);
+  std::memcpy(text, blanks, sort_record_length);
+  char* at = put_part(text, account);
   at = put_part(at, date);
   at = put_part(at, sign);
   put_part(at, rest);
@@ -127,7 +133,7 @@ bool sort_records_of(std::string_view entry, std::string_view date_key, std::siz
     // An amount beyond the range of numbers stops the program here, where
     // the file and line that hold it are known, not in the middle of the
     // general ledger.
-    entry_amounts[k] = parse_number(mid_view(record.made(), 11, 32767));
+    entry_amounts[k] = parse_number(mid_view({entry_text(k), record.length}, 11, 32767));
   }
   return true;
 }
@@ -145,21 +151,30 @@ bool reads_back_as_written(std::string_view record) {
   return true;
 }
 
-// Appends a record of the full length to the current work file, and to the
-// records kept while `reads_back` (see reads_back_as_written).
-void add_sort_record(std::string_view padded, const Decimal& amount, bool reads_back) {
-  step_marker = "AT 600";
-  if (records_kept) {
-    // A record that holds a byte the record syntax does not give back (a
-    // double quote, CR, LF or code 26) is read from the files instead.
-    if (reads_back)
-      work_records[work_file_no].push_back(SortRecord::of(padded, amount));
-    else
-      records_kept = false;
+// Appends the first `count` records of the entry (in entry_texts and
+// entry_amounts) to the work files, as many as the current one takes first,
+// and to the records kept while `reads_back` (see reads_back_as_written).
+void add_sort_records(std::size_t count, bool reads_back) {
+  for (std::size_t k = 0; k < count;) {
+    step_marker = "AT 600";
+    const std::size_t n =
+        std::min(count - k, static_cast<std::size_t>(work_file_capacity - records_in_file));
+    if (records_kept) {
+      // A record that holds a byte the record syntax does not give back (a
+      // double quote, CR, LF or code 26) is read from the files instead.
+      if (reads_back) {
+        for (std::size_t i = k; i < k + n; ++i)
+          work_records[work_file_no].push_back(
+              SortRecord::of({entry_text(i), sort_record_length}, entry_amounts[i]));
+      } else {
+        records_kept = false;
+      }
+    }
+    write_text_records(work_file_no, {entry_text(k), n * sort_record_length}, sort_record_length);
+    records_in_file += static_cast<int>(n);
+    k += n;
+    if (records_in_file == work_file_capacity) next_work_file();
   }
-  write_record(work_file_no, {padded});
-  ++records_in_file;
-  if (records_in_file == work_file_capacity) next_work_file();
 }
 
 }  // namespace
@@ -204,9 +219,7 @@ void split_entries(std::string_view text) {
         report_bad_entry(line);
         return;
       }
-      for (std::size_t k = 0; k < count; ++k)
-        add_sort_record({entry_records[k].text.data(), sort_record_length}, entry_amounts[k],
-                        reads_back);
+      add_sort_records(count, reads_back);
     }
     step_marker = "AT 500";
     bool another = static_cast<int>(line.size()) >= length + 6 &&
@@ -221,10 +234,16 @@ void write_sort_record(std::string_view record) {
 }
 
 void write_sort_record(std::string_view record, const Decimal& amount) {
-  char text[sort_record_length];
+  // As the only record of an entry.
+  if (entry_records.empty()) {
+    entry_records.emplace_back();
+    entry_texts.resize(sort_record_length);
+  }
+  char* const text = entry_text(0);
   std::fill(text + record.copy(text, sort_record_length), text + sort_record_length, ' ');
-  const std::string_view padded(text, sort_record_length);
-  add_sort_record(padded, amount, reads_back_as_written(padded));
+  if (entry_amounts.empty()) entry_amounts.resize(1);
+  entry_amounts[0] = amount;
+  add_sort_records(1, reads_back_as_written({text, sort_record_length}));
 }
 
 void next_work_file() {
