@@ -5,7 +5,6 @@
 // closed and the next one created as soon as it holds 1,499 records; a
 // fourth work file is beyond the program's capacity.
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string_view>
 #include <vector>
