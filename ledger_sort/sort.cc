@@ -145,34 +145,48 @@ SortRecord SortRecord::of(std::string_view text) {
   return of(padded, parse_number(mid_view(padded, 11, 32767)));
 }
 
+namespace {
+
+// The eight bytes at `from` as a number, the first byte the highest.
+std::uint64_t big_endian_at(const char* from) {
+  std::uint64_t word;
+  std::memcpy(&word, from, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Puts `word` at `to` as eight bytes, the highest first.
+void put_big_endian(char* to, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  std::memcpy(to, &word, sizeof word);
+}
+
+}  // namespace
+
+// The words are read from and written to the text directly, the last one
+// as the eight bytes 14 to 21 (its first two are the second word's last
+// two): no copy through a buffer of 24 bytes, which the processor would
+// have to take apart again.
 SortRecord SortRecord::of(std::string_view text, const Decimal& amount) {
-  std::array<char, 24> bytes;
-  if (text.size() == sort_record_length) {
-    std::memcpy(bytes.data(), text.data(), sort_record_length);  // as nearly every record is
-  } else {
-    bytes.fill(' ');
-    text.copy(bytes.data(), sort_record_length);
+  static_assert(sort_record_length == 22);
+  char padded[sort_record_length];
+  const char* bytes = text.data();
+  if (text.size() != sort_record_length) {  // nearly every record has the full length
+    std::fill(padded + text.copy(padded, sort_record_length), padded + sort_record_length, ' ');
+    bytes = padded;
   }
-  bytes[22] = bytes[23] = 0;
   SortRecord record;
   record.amount = amount;
-  for (std::size_t k = 0; k < 3; ++k) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + 8 * k, sizeof word);
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    record.words[k] = word;
-  }
+  record.words[0] = big_endian_at(bytes);
+  record.words[1] = big_endian_at(bytes + 8);
+  record.words[2] = big_endian_at(bytes + 14) << 16;
   return record;
 }
 
 void SortRecord::copy_text(char* to) const {
-  std::array<char, 24> bytes;
-  for (std::size_t k = 0; k < 3; ++k) {
-    std::uint64_t word = words[k];
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    std::memcpy(bytes.data() + 8 * k, &word, sizeof word);
-  }
-  std::memcpy(to, bytes.data(), sort_record_length);
+  put_big_endian(to, words[0]);
+  put_big_endian(to + 8, words[1]);
+  put_big_endian(to + 14, (words[1] << 48) | (words[2] >> 16));
 }
 
 std::string work_file_name(int number) { return "SORT" + std::to_string(number) + ".$$$"; }
