@@ -87,10 +87,12 @@ void add_record(std::size_t& count, std::string_view account, std::string_view d
   put_part(at, rest);
 }
 
-// The first `c` in [from, end), else nullptr.
+// The first `c` in [from, end), else nullptr.  The fields of an entry are
+// short: a look at each byte finds the next sooner than a general search.
 const char* find_in(const char* from, const char* end, char c) {
-  if (from >= end) return nullptr;
-  return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+  for (; from < end; ++from)
+    if (*from == c) return from;
+  return nullptr;
 }
 
 // The sort records of one entry that is not deleted, in the order the entry
