@@ -55,14 +55,16 @@ std::vector<MonthAmounts>& class_amounts(int account_class) {
   return account_class == 4 ? revenue_amounts : expense_amounts;
 }
 
-void create_class_tables(int account_class, int count) {
+void create_class_tables(int account_class, int count, bool month_tables) {
   const std::size_t size = static_cast<std::size_t>(std::max(count, 0)) + 1;
   class_count(account_class) = count;
   class_accounts(account_class).assign(size, std::string());
   if (account_class <= 3)
     class_balances(account_class).assign(size, Decimal());
-  else
+  else if (month_tables)
     class_amounts(account_class).assign(size, MonthAmounts{});
+  else
+    class_amounts(account_class).clear();
 }
 
 std::string account_code(const std::string& entry) { return entry.substr(0, 4); }
@@ -82,7 +84,7 @@ constexpr int largest_class = 99;  // set-up takes at most 99 accounts a class
 
 }  // namespace
 
-void load_chart(int file_no) {
+void load_chart(int file_no, bool month_tables) {
   const std::string chart = accounting_name(".ACT");
   if (file_size(chart) == 0) {
     clear_screen();
@@ -90,7 +92,7 @@ void load_chart(int file_no) {
     file_close_all();
     stop_program(1);
   }
-  for (int c = 1; c <= 5; ++c) create_class_tables(c, 0);
+  for (int c = 1; c <= 5; ++c) create_class_tables(c, 0, month_tables);
   file_open(chart, 0, file_no);
   on_end_of_file(file_no);
   int last_count = 0;
@@ -111,7 +113,7 @@ void load_chart(int file_no) {
       }
       last_count = count;
       if (count < 0 || count > largest_class) chart_damaged(count, last_entry);
-      create_class_tables(c, count);
+      create_class_tables(c, count, month_tables);
       auto& entries = class_accounts(c);
       for (int i = 1; i <= count; ++i) {
         read_items(file_no, {&entries[i]});

@@ -17,8 +17,10 @@ std::vector<std::string>& class_accounts(int account_class);
 std::vector<Decimal>& class_balances(int account_class);      // classes 1-3
 std::vector<MonthAmounts>& class_amounts(int account_class);  // classes 4-5
 // Creates the class's entry and amount tables anew for `count` accounts,
-// with empty entries and zero amounts.
-void create_class_tables(int account_class, int count);
+// with empty entries and zero amounts.  Without `month_tables` the month
+// amounts of revenue and expenses are left empty (no entries at all), for a
+// program that keeps none.
+void create_class_tables(int account_class, int count, bool month_tables = true);
 
 // The account code of an entry: its first 4 characters.
 std::string account_code(const std::string& entry);
@@ -26,5 +28,5 @@ std::string account_code(const std::string& entry);
 // Loads the chart file (accounting_drive + accounting_file + ".ACT") as file
 // `file_no` into the five counts and tables, with every amount zero.  A
 // missing chart file or one that ends early ends the program with its
-// message (status 1).
-void load_chart(int file_no);
+// message (status 1).  `month_tables` as for create_class_tables.
+void load_chart(int file_no, bool month_tables = true);

@@ -37,7 +37,7 @@ void statements_program() {
   // The frame's defaults are this program's.
   report_style = ReportStyle{};
   choose_output();
-  load_chart(chart_file_no);
+  load_chart(chart_file_no, false);  // the master's months are only added up
   read_statement_master();
   line_count = 0;
   balance_sheet();

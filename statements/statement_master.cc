@@ -70,11 +70,13 @@ void read_balances(int account_class) {
     balances[i] = read_amount(account_class, accounts[i], 0);
 }
 
+// The statements keep no month amounts: each month's amount is added to
+// the account's year total as it is read, month 1 first.
 void read_month(int account_class, int month) {
   auto& accounts = class_accounts(account_class);
-  auto& amounts = class_amounts(account_class);
+  auto& years = account_class == 4 ? revenue_years : expense_years;
   for (int i = 1; i <= class_count(account_class); ++i)
-    amounts[i][month] = read_amount(account_class, accounts[i], month);
+    years[static_cast<std::size_t>(i)] += read_amount(account_class, accounts[i], month);
 }
 
 }  // namespace
@@ -83,21 +85,13 @@ void read_statement_master() {
   master_record_number = 0;
   file_open(accounting_name(".MRF"), 0, master_file_no);
   for (int account_class = 1; account_class <= 3; ++account_class) read_balances(account_class);
+  revenue_years.assign(static_cast<std::size_t>(revenue_count) + 1, Decimal(0));
+  expense_years.assign(static_cast<std::size_t>(expense_count) + 1, Decimal(0));
   for (int month = 1; month <= 12; ++month) {
     read_month(4, month);
     read_month(5, month);
   }
   file_close(master_file_no);
-  for (int account_class = 4; account_class <= 5; ++account_class) {
-    const auto& amounts = class_amounts(account_class);
-    auto& years = account_class == 4 ? revenue_years : expense_years;
-    years.assign(static_cast<std::size_t>(class_count(account_class)) + 1, Decimal());
-    for (int i = 1; i <= class_count(account_class); ++i) {
-      Decimal sum = 0;
-      for (int month = 1; month <= 12; ++month) sum += amounts[i][month];
-      years[static_cast<std::size_t>(i)] = sum;
-    }
-  }
 }
 
 const Decimal& year_amount(int account_class, int i) {

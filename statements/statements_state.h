@@ -67,8 +67,9 @@ inline auto& revenue_years = statements_state.revenue_years;
 inline auto& expense_years = statements_state.expense_years;
 
 // ---- The master file (statement_master.cc) ----
-// Reads the master file into the amount tables, record by record in chart
-// order.  A record whose account code is not the chart's account at that
+// Reads the master file, record by record in chart order: the balances
+// into the amount tables, the revenue and expense months into their year
+// totals.  A record whose account code is not the chart's account at that
 // place ends the program with a message naming that account.
 void read_statement_master();
 // The year total of revenue (class 4) or expense (class 5) account `i`.

@@ -1,6 +1,7 @@
 // The chart loader and the fatal-error handler: tables filled from a chart
-// file and replaced by a second load; error codes and their messages; the
-// handler's message, exit status and closed files; a missing program file.
+// file and replaced by a second load, with or without the month tables;
+// error codes and their messages; the handler's message, exit status and
+// closed files; a missing program file.
 #include <gtest/gtest.h>
 
 #include "common/chart.h"
@@ -42,6 +43,18 @@ TEST(Chart, LoadFillsEveryClassAndASecondLoadReplacesIt) {
   EXPECT_TRUE(revenue_amounts[1][3].is_zero());
   EXPECT_EQ(expense_count, 0);
   EXPECT_EQ(expense_accounts.size(), 1u);
+
+  // Without month tables: the same entries and balances, no month amounts.
+  accounting_file = "ONE";
+  load_chart(1, false);
+  EXPECT_EQ(asset_count, 2);
+  EXPECT_EQ(asset_accounts[2], "150AF");
+  EXPECT_EQ(asset_balances.size(), 3u);
+  EXPECT_EQ(revenue_count, 1);
+  EXPECT_EQ(revenue_accounts[1], "400 SALES");
+  EXPECT_EQ(expense_accounts[1], "510 RENT");
+  EXPECT_TRUE(revenue_amounts.empty());
+  EXPECT_TRUE(expense_amounts.empty());
 }
 
 // A count outside 0 to 99 is a damaged chart: the chart's own message with
