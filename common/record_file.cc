@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr char end_of_data = 26;
 constexpr int block_size = 128;
+constexpr int decimal_digits = 14;  // the significant digits a Decimal holds
 
 struct OpenFile {
   bool open = false;
@@ -305,10 +307,37 @@ bool read_text_and_number(OpenFile& f, std::initializer_list<ReadTarget> targets
   // A number in quotes is a text field of its own kind.
   if (at != end && *at == '"') return false;
   const char* const number_start = at;
-  while (at != end && !(plain_stops[static_cast<unsigned char>(*at)] & 2)) ++at;
+  // The number as it is scanned, while it is only a sign, digits and at
+  // most one point.
+  bool negative = false;
+  if (at != end && (*at == '-' || *at == '+')) negative = *at++ == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  const char* point = nullptr;
+  bool plain_number = true;
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned('0');
+    if (digit < 10) {
+      mantissa = mantissa * 10 + digit;
+      ++digits;
+    } else if (*at == '.' && point == nullptr) {
+      point = at;
+    } else if (plain_stops[static_cast<unsigned char>(*at)] & 2) {
+      break;
+    } else {
+      plain_number = false;
+    }
+  }
   if (end - at < 2 || at[0] != '\r' || at[1] != '\n') return false;
   **text = std::string_view(text_start, static_cast<std::size_t>(text_end - text_start));
   f.position = static_cast<std::size_t>(at + 2 - begin);
+  if (plain_number && digits <= decimal_digits) {
+    // What parse_number reads from such a text: every digit counts, and the
+    // value is exactly the digits as an integer, scaled by the decimals.
+    const int decimals = point ? static_cast<int>(at - point - 1) : 0;
+    **number = Decimal::from_parts(negative, mantissa, -decimals);
+    return true;
+  }
   try {
     **number =
         parse_number(std::string_view(number_start, static_cast<std::size_t>(at - number_start)));

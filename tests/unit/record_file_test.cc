@@ -354,6 +354,47 @@ TEST(RecordFile, CodeAndAmountRecordsPlainAndOtherwise) {
   }
 }
 
+// The number of a code-and-amount line is what parse_number reads from
+// the field's text, to the last of its 14 digits, whatever form it has.
+TEST(RecordFile, TheAmountOfACodeAndAmountLineIsTheNumberOfItsText) {
+  const char* const numbers[] = {"0",
+                                 "-0",
+                                 "+0",
+                                 "007.50",
+                                 "-.5",
+                                 "1.",
+                                 ".",
+                                 "-",
+                                 "",
+                                 "+12.5",
+                                 "12345678901234",
+                                 "1234567890.1234",
+                                 "-99999999999999.",
+                                 "0.00000000000001",
+                                 "123456789012345",
+                                 "1.23456789012345",
+                                 "12.5.1",
+                                 "1E3",
+                                 "-1-2"};
+  std::string data;
+  for (const char* number : numbers) data += std::string("\"100 \",") + number + "\r\n";
+  TemporaryBooks books;
+  write_file(books.dir / "ACME.CUR", data);
+  file_open("ACME.CUR", 0, 1);
+  for (const char* number : numbers) {
+    SCOPED_TRACE(number);
+    std::string_view code;
+    Decimal amount = 7;
+    read_items(1, {&code, &amount});
+    const Decimal expected = parse_number(number);
+    EXPECT_EQ(code, "100 ");
+    EXPECT_EQ(amount.sign_negative(), expected.sign_negative());
+    EXPECT_EQ(amount.mantissa(), expected.mantissa());
+    EXPECT_EQ(amount.exponent(), expected.exponent());
+  }
+  file_close(1);
+}
+
 // A run-time error in a plain record names the line that holds it, also
 // past lines of another form.
 TEST(RecordFile, AnErrorInAPlainRecordNamesItsLine) {
