@@ -429,6 +429,18 @@ void file_close_together(std::initializer_list<int> file_nos) {
   if (!platform::replace_files(written)) raise_file_error("DW", names);
 }
 
+ClosedTogether::ClosedTogether() { platform::defer_directory_forcing(); }
+
+ClosedTogether::~ClosedTogether() {
+  if (!finished_) platform::force_deferred_directories();
+}
+
+void ClosedTogether::finish(const std::string& name) {
+  if (finished_) return;
+  finished_ = true;
+  if (!platform::force_deferred_directories()) raise_file_error("DW", name);
+}
+
 void file_close_all() {
   // Every file is closed even when one of them cannot be written; the
   // first failure is reported after.

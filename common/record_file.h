@@ -43,6 +43,23 @@ void file_close(int file_no);
 // a failure or a stop at any moment they are all the old ones or all the
 // new ones.  The files must be in one directory.
 void file_close_together(std::initializer_list<int> file_nos);
+// While one lives, every file closed is put on disk as file_close does
+// (its new data forced to the disk before they replace the old), but the
+// renames are forced to the disk together, by `finish` or at the end of its
+// scope (also when an error ends it).  For files each of which is sound
+// in its old or its new version whatever the other is.
+class ClosedTogether {
+ public:
+  ClosedTogether();
+  ~ClosedTogether();
+  ClosedTogether(const ClosedTogether&) = delete;
+  ClosedTogether& operator=(const ClosedTogether&) = delete;
+  // Forces the renames; cannot (a failing disk): error "DW" naming `name`.
+  void finish(const std::string& name);
+
+ private:
+  bool finished_ = false;
+};
 void file_close_all();
 // Forgets every open file without writing it: a fresh start for the state
 // reset (nothing of it reaches the disk).

@@ -419,6 +419,13 @@ void save_transaction() {
   TransactionFileState saved;
   saved.record_count = record_count(transaction_file_no);
   read_items(transaction_file_no, saved.record_count, {&saved.last_record});
+  // Each of the two files is forced to the disk before it replaces the old
+  // one, and their two renames together after: a current-balances file
+  // whose state line names another state of the transaction file than the
+  // one on the disk is built again at the next start, so either may reach
+  // the disk first.
+  ClosedTogether together;
   file_close(transaction_file_no);
   update_current_balances(entry, saved);
+  together.finish(name);
 }

@@ -359,6 +359,11 @@ bool force_directory(const std::string& directory) {
   return ok;
 }
 
+namespace {
+int deferring = 0;                  // defer_directory_forcing calls not ended
+std::vector<std::string> unforced;  // directories with a rename not forced yet
+}  // namespace
+
 bool replace_file(const std::string& path, const std::string& bytes) {
   const std::string temporary = temporary_path(path);
   if (!write_and_force(temporary, bytes) || !rename_file(temporary, path)) {
@@ -366,7 +371,21 @@ bool replace_file(const std::string& path, const std::string& bytes) {
     return false;
   }
   // Without this the rename may not survive a power cut.
-  return force_directory(directory_of(path));
+  const std::string directory = directory_of(path);
+  if (deferring == 0) return force_directory(directory);
+  if (std::find(unforced.begin(), unforced.end(), directory) == unforced.end())
+    unforced.push_back(directory);
+  return true;
+}
+
+void defer_directory_forcing() { ++deferring; }
+
+bool force_deferred_directories() {
+  if (deferring > 0 && --deferring > 0) return true;
+  bool ok = true;
+  for (const std::string& directory : unforced) ok = force_directory(directory) && ok;
+  unforced.clear();
+  return ok;
 }
 
 bool write_work_file(const std::string& path, const std::string& bytes) {

@@ -91,6 +91,16 @@ bool force_directory(const std::string& directory);
 // is always either the old one or the complete new one.  False on failure
 // (a full disk, a file-size limit), the old file left as it was.
 bool replace_file(const std::string& path, const std::string& bytes);
+// From `defer_directory_forcing` to `force_deferred_directories`,
+// replace_file forces each new file to the disk before its rename as
+// always, but leaves the forcing of the directory after the rename to the
+// second call: one fsync of each directory for all the files replaced in
+// between.  Only for files each of which is sound in its old or its new
+// version whatever the others are, since their renames may then reach the
+// disk in any order.  Calls may nest; the outermost does the forcing.
+// False when a directory could not be forced.
+void defer_directory_forcing();
+bool force_deferred_directories();
 // Writes the bytes as the whole file, in place and not forced to disk: for
 // a program's work files only, never for a file of the books.
 bool write_work_file(const std::string& path, const std::string& bytes);

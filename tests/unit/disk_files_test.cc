@@ -363,3 +363,58 @@ TEST(DiskFiles, AReplacementThatFailsLeavesTheOldFilesAndNoList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files closed while a ClosedTogether lives are each in place, with all
+// their new bytes, as soon as they are closed; a file that cannot be
+// written ends the scope with its error and leaves the one closed before
+// it saved and itself as it was.
+TEST(DiskFiles, FilesClosedTogetherAreEachInPlaceAtTheirClose) {
+  TemporaryBooks books;
+  write_file(books.dir / "ACME.TRF", "old entries");
+  write_file(books.dir / "ACME.CUR", "old balances");
+  {
+    ClosedTogether together;
+    file_create("ACME.TRF", 0, 1);
+    write_record(1, {"new entries"});
+    file_close(1);
+    EXPECT_EQ(read_file(books.dir / "ACME.TRF"), padded("\"new entries\"\r\n"));
+    file_create("ACME.CUR", 0, 2);
+    write_record(2, {"new balances"});
+    file_close(2);
+    together.finish("ACME.TRF");
+  }
+  EXPECT_EQ(read_file(books.dir / "ACME.CUR"), padded("\"new balances\"\r\n"));
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1024, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 1;
+    try {
+      ClosedTogether together;
+      file_create("ACME.TRF", 0, 1);
+      write_record(1, {"newer entries"});
+      file_close(1);
+      file_create("ACME.CUR", 0, 2);
+      for (int i = 0; i < 200; ++i) write_record(2, {"100 ", Decimal(i)});
+      file_close(2);
+      together.finish("ACME.TRF");
+    } catch (const RunTimeError& e) {
+      code = e.code == "DW" && e.file == "ACME.CUR" ? 42 : 2;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 42);
+  EXPECT_EQ(read_file(books.dir / "ACME.TRF"), padded("\"newer entries\"\r\n"));
+  EXPECT_EQ(read_file(books.dir / "ACME.CUR"), padded("\"new balances\"\r\n"));
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.CUR.$ZQ"));
+}
+
+}  // namespace
