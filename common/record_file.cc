@@ -231,6 +231,24 @@ constexpr std::array<unsigned char, 256> plain_stops = [] {
   return stops;
 }();
 
+// The first quote, CR or LF at or after `at`, or `end`: byte by byte for
+// the first bytes (most texts of the books are short), then, for a long
+// text (a transaction line), the closing quote found by memchr and the text
+// up to it looked through for a CR or an LF the same way.
+const char* quoted_text_end(const char* at, const char* end) {
+  constexpr std::ptrdiff_t short_text = 16;
+  const char* const short_end = end - at > short_text ? at + short_text : end;
+  while (at != short_end && !(plain_stops[static_cast<unsigned char>(*at)] & 1)) ++at;
+  if (at != short_end || at == end) return at;
+  const void* quote = std::memchr(at, '"', static_cast<std::size_t>(end - at));
+  const char* stop = quote ? static_cast<const char*>(quote) : end;
+  if (const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(stop - at)))
+    stop = static_cast<const char*>(cr);
+  if (const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(stop - at)))
+    stop = static_cast<const char*>(lf);
+  return stop;
+}
+
 // The plain field of a sequential file, as nearly every record holds it: a
 // text in quotes with no CR or LF in it, or an unquoted item with no blank,
 // CR or LF in it, ended at once by a comma or by CR LF, both within the data.
@@ -247,7 +265,7 @@ bool take_plain_field(const std::string& data, std::size_t& pos, std::string_vie
   const bool quoted = *at == '"';
   if (quoted) {
     from = ++at;
-    while (at != end && !(plain_stops[static_cast<unsigned char>(*at)] & 1)) ++at;
+    at = quoted_text_end(at, end);
     if (at == end || *at != '"') return false;
     text = std::string_view(from, static_cast<std::size_t>(at - from));
     ++at;

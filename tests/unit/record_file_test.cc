@@ -136,6 +136,32 @@ TEST(RecordFile, AnLfOnItsOwnIsSkippedInSequentialFiles) {
   file_close(2);
 }
 
+// Long texts in quotes (a transaction line is 250 characters) end where
+// short ones do: at the closing quote, at an LF on its own (skipped), at a
+// CR (what follows it up to the line's end is a field of its own), or at
+// the end of the data, however far from the start.
+TEST(RecordFile, LongTextsInQuotesEndWhereShortOnesDo) {
+  const std::string a(40, 'A'), b(25, 'B'), c(300, 'C');
+  TemporaryBooks books;
+  write_file(books.dir / "LONG.TXT", "\"" + a + "\"\r\n\"" + b + "\n" + a + "\",7\r\n\"" + b +
+                                         "\r\",7\r\n\"" + a + "\"\r\n\"" + c);
+  file_open("LONG.TXT", 0, 1);
+  std::string_view first, second, third, fourth, fifth, sixth;
+  int number = 0;
+  read_items(1, {&first});
+  read_items(1, {&second, &number});
+  read_items(1, {&third, &fourth});
+  read_items(1, {&fifth, &sixth});
+  EXPECT_EQ(first, a);
+  EXPECT_EQ(second, b + a);  // the LF on its own taken out
+  EXPECT_EQ(number, 7);
+  EXPECT_EQ(third, b);  // ended by the CR
+  EXPECT_EQ(fourth, ",7");
+  EXPECT_EQ(fifth, a);
+  EXPECT_EQ(sixth, c);  // no closing quote: the data end it
+  file_close(1);
+}
+
 // A text read into a view is the text a copy takes, and it holds while the
 // file stays open, also where an LF on its own was taken out of it.
 TEST(RecordFile, TextsReadAsViewsAreTheTextsOfCopies) {
