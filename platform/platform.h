@@ -53,8 +53,14 @@ std::string screen_text();
 // In a scripted run whose keys have run out the program ends with status 3.
 int wait_key();
 // Looks for a key without waiting: true when one is waiting.  The key is
-// left for the next `wait_key`.
-bool key_waiting();
+// left for the next `wait_key`.  A report looks after every line; in a
+// scripted run the answer stays "no" until a byte of standard input is
+// taken, and is then given without a call.
+namespace detail {
+inline bool no_key_ahead = false;  // set by look_for_key, cleared when a byte is taken
+bool look_for_key();
+}  // namespace detail
+inline bool key_waiting() { return !detail::no_key_ahead && detail::look_for_key(); }
 
 // ---- Drives and file names ----
 // The path of a DOS file name "X:NAME.EXT" or "NAME.EXT": the drive's

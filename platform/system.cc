@@ -56,6 +56,7 @@ int copy_pipe[2] = {-1, -1};
 
 // The next byte of standard input, taken from it; -1 at its end.
 int next_byte() {
+  detail::no_key_ahead = false;  // what follows is looked at anew
   if (read_ahead >= 0) {
     int b = read_ahead;
     read_ahead = -1;
@@ -160,6 +161,7 @@ void start(const std::string& program_name) {
   exit_message.clear();
   program = program_name;
   pending_key = read_ahead = -1;
+  detail::no_key_ahead = false;
   input_ended = false;
   input_kind = InputKind::unknown;
   ahead.clear();
@@ -211,13 +213,18 @@ int wait_key() {
   return scripted_key(b);
 }
 
-bool key_waiting() {
+bool detail::look_for_key() {
   if (pending_key >= 0) return true;
   if (is_interactive) {
     pending_key = terminal_poll_key();
     return pending_key >= 0;
   }
-  if (peek_byte() != 1) return false;
+  if (peek_byte() != 1) {
+    // The next byte stays the next one until a byte is taken (a file's
+    // copy ahead is kept, an ended input stays ended): no key till then.
+    no_key_ahead = true;
+    return false;
+  }
   next_byte();  // the 1; the key itself is read by the next wait_key
   int b = next_byte();
   if (b < 0) return false;
