@@ -259,11 +259,11 @@ void add_record_entries(std::string_view record, int count, std::vector<EntrySpa
   }
 }
 
-std::vector<std::string> transaction_entries(const std::vector<std::string>& records) {
+std::vector<std::string_view> transaction_entries(const std::vector<std::string>& records) {
   std::vector<EntryKey> keys;
   for (std::size_t record_no = 1; record_no < records.size(); ++record_no)
     add_record_keys(records[record_no], keys);
-  std::vector<std::string> entries;
+  std::vector<std::string_view> entries;
   entries.reserve(keys.size());
   for (const EntryKey& key : keys) {
     if (key.record_no <= 0 || key.record_no >= static_cast<int>(records.size())) continue;

@@ -130,7 +130,9 @@ void add_record_entries(std::string_view record, int count, std::vector<EntrySpa
 // the entry number of the entry taken for it, which is found by stepping by
 // entry lengths from the front of that record.  Pieces naming record 0 are
 // passed over, and so are those naming a record beyond the file.
-std::vector<std::string> transaction_entries(const std::vector<std::string>& records);
+// The entries are views of the records' texts: they hold as long as
+// `records` is kept unchanged.
+std::vector<std::string_view> transaction_entries(const std::vector<std::string>& records);
 
 // ---- The balances an entry is posted into ----
 // An account code (at most its first 4 characters stand in the tables) as a

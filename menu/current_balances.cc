@@ -180,7 +180,8 @@ void build_from_master() {
   read_master_amounts();
   file_close(balances_file_no);
   EntryParts parts;
-  for (const std::string& entry : transaction_entries(transaction_records())) {
+  const std::vector<std::string> records = transaction_records();  // the entries are views of it
+  for (const std::string_view entry : transaction_entries(records)) {
     read_entry_parts(entry, parts);
     post_entry(books_to_post(), entry, parts);
   }

@@ -250,7 +250,8 @@ TEST(TransactionEntries, EveryEntryOfTheRecordsAsThePostingRunTakesThem) {
     SCOPED_TRACE(k.what);
     std::vector<std::string> records{""};
     records.insert(records.end(), k.records.begin(), k.records.end());
-    EXPECT_EQ(transaction_entries(records), k.entries);
+    const std::vector<std::string_view> entries = transaction_entries(records);
+    EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.end()), k.entries);
   }
 }
 
