@@ -84,7 +84,7 @@ std::uint64_t big_endian(const char* text) {
 // Every second character is looked at: each pair of characters holds one
 // of them, and a "*" found is tried with the character before it first;
 // two of them are looked at in each step.
-std::size_t double_star(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline std::size_t double_star(std::string_view text, std::size_t at) {
   const std::size_t n = text.size();
   std::size_t i = at + 1;
   for (; i + 2 < n; i += 4) {
@@ -212,6 +212,30 @@ std::string key_text(const EntryKey& key) {
   return text;
 }
 
+namespace {
+
+// Calls `piece` with each piece of a record's text, cut from the front: a
+// piece runs up to the first "*" of the first "**"; the record is done when
+// what follows is empty or begins with a blank.
+template <class Piece>
+[[gnu::always_inline]] inline void for_each_piece(std::string_view text, Piece&& piece) {
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t end = double_star(text, at);
+    if (end == std::string_view::npos) {
+      piece(text.substr(at));
+      return;
+    }
+    piece(text.substr(at, end + 1 - at));
+    at = end + 2;
+    if (at >= text.size() || text[at] == ' ') return;
+  }
+}
+
+}  // namespace
+
+// The cut of for_each_piece, written out: the posting run's cut of every
+// record is quicker so.
 void add_record_keys(std::string_view text, std::vector<EntryKey>& keys) {
   std::size_t at = 0;
   while (true) {
@@ -260,14 +284,33 @@ void add_record_entries(std::string_view record, int count, std::vector<EntrySpa
 }
 
 std::vector<std::string_view> transaction_entries(const std::vector<std::string>& records) {
-  std::vector<EntryKey> keys;
-  for (std::size_t record_no = 1; record_no < records.size(); ++record_no)
-    add_record_keys(records[record_no], keys);
   std::vector<std::string_view> entries;
-  entries.reserve(keys.size());
-  for (const EntryKey& key : keys) {
-    if (key.record_no <= 0 || key.record_no >= static_cast<int>(records.size())) continue;
-    entries.emplace_back(record_entry(records[key.record_no], key.entry_no));
+  std::vector<std::pair<int, int>> named;  // the record and entry each piece names
+  std::vector<EntrySpan> spans;
+  const int record_count = static_cast<int>(records.size());
+  for (int record_no = 1; record_no < record_count; ++record_no) {
+    const std::string_view record = records[static_cast<std::size_t>(record_no)];
+    named.clear();
+    for_each_piece(record, [&named](std::string_view piece) {
+      if (piece.size() >= 21) {  // a whole entry: its header as its key reads it
+        named.emplace_back(header_number(piece, 0, 3), header_number(piece, 3, 2));
+      } else {
+        const EntryKey key = entry_key_of(piece);
+        named.emplace_back(key.record_no, key.entry_no);
+      }
+    });
+    // The entries of this record, stepped through once, for the pieces that
+    // name an entry of their own record.
+    const int pieces = static_cast<int>(named.size());
+    spans.clear();
+    add_record_entries(record, pieces, spans);
+    for (const auto& [named_record, entry_no] : named) {
+      if (named_record <= 0 || named_record >= record_count) continue;
+      if (named_record == record_no && entry_no >= 1 && entry_no <= pieces)
+        entries.push_back(entry_at(record, spans[static_cast<std::size_t>(entry_no - 1)]));
+      else
+        entries.push_back(record_entry(records[static_cast<std::size_t>(named_record)], entry_no));
+    }
   }
   return entries;
 }

@@ -255,6 +255,42 @@ TEST(TransactionEntries, EveryEntryOfTheRecordsAsThePostingRunTakesThem) {
   }
 }
 
+// The entries of a transaction file are those that the keys of its records'
+// pieces name, each found by stepping from the front of the record named:
+// random records of whole and broken entries (headers naming their own
+// record, another one, none, or one past the file).
+TEST(TransactionEntries, TheEntriesTheKeysName) {
+  std::mt19937 random(1224);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> records{""};
+    const int count = 1 + static_cast<int>(random() % 6);
+    for (int r = 1; r <= count; ++r) {
+      std::string record;
+      for (int e = 1, entries = 1 + static_cast<int>(random() % 5); e <= entries; ++e) {
+        const int named = random() % 4 == 0 ? static_cast<int>(random() % (count + 2)) : r;
+        std::string body = "01/15/85D*M*0*100 =" + std::to_string(random() % 100) + "**";
+        if (random() % 6 == 0) body.resize(random() % body.size());  // broken
+        if (random() % 5 == 0) body += "**";
+        record += with_header(named, random() % 5 == 0 ? static_cast<int>(random() % 7) : e, body);
+      }
+      if (random() % 3 == 0) record += "   ";
+      records.push_back(record);
+    }
+    std::vector<std::string> want;
+    for (int r = 1; r <= count; ++r) {
+      std::vector<EntryKey> keys;
+      add_record_keys(records[static_cast<std::size_t>(r)], keys);
+      for (const EntryKey& key : keys) {
+        if (key.record_no <= 0 || key.record_no > count) continue;
+        want.emplace_back(
+            record_entry(records[static_cast<std::size_t>(key.record_no)], key.entry_no));
+      }
+    }
+    const std::vector<std::string_view> got = transaction_entries(records);
+    ASSERT_EQ(std::vector<std::string>(got.begin(), got.end()), want) << round;
+  }
+}
+
 // The entries of a record stepped through once are those found by stepping
 // from its front for each: by the length fields, whatever the pieces.
 TEST(TransactionEntries, TheEntriesOfARecordInOneStep) {
