@@ -50,8 +50,9 @@ std::vector<Decimal> entry_amounts;
 // The padded text of record `k` of the entry.
 char* entry_text(std::size_t k) { return entry_texts.data() + k * sort_record_length; }
 
-// Copies `part` to `at`; returns the end of the copy.  Parts of one to
-// eight characters are copied by length, as the account codes and dates are.
+// Copies `part` to `at`; returns the end of the copy.  Parts of four and of
+// six characters, as account codes and dates have, are copied by their
+// length at once.
 char* put_part(char* at, std::string_view part) {
   switch (part.size()) {
     case 4:
