@@ -99,6 +99,43 @@ TEST(SortRecords, TheSortKeepsRecordsOfOneTextInTheirOrder) {
   }
 }
 
+// An entry whose sort records do not all fit in the current work file: as
+// many as it takes, the rest in the next one, each file a line per record
+// padded to 22 characters, and the kept records alike.
+TEST(SortRecords, AnEntryGoesOnInTheNextWorkFile) {
+  TemporaryBooks books(reset_ledger_sort_state);
+  for (int k = 1; k <= last_work_file; ++k) merge_heads[k] = high_value;
+  create_work_file(1);
+  records_kept = true;
+  records_in_file = work_file_capacity - 2;  // room for two more
+  // A deposit of three splits, dated 01/31/85.
+  const std::string entry =
+      "00101052"
+      "01/31/85"
+      "D"
+      "*M*0*100 =5.00*200 =7.00*300 =0.5**";
+  ASSERT_EQ(entry.size(), 52u);
+  split_entries(entry);
+  EXPECT_EQ(work_file_no, 2);
+  EXPECT_EQ(records_in_file, 1);
+  ASSERT_EQ(work_records[1].size(), 2u);
+  ASSERT_EQ(work_records[2].size(), 1u);
+  file_close_all();
+  auto lines = [](std::initializer_list<std::string> records) {
+    std::string data;
+    for (const std::string& record : records) data += "\"" + record + "\"\r\n";
+    data.append(128 - data.size() % 128, '\x1a');
+    return data;
+  };
+  EXPECT_EQ(read_file(books.dir / "SORT1.$$$"),
+            lines({"100 8501315.00        ", "200 8501317.00        "}));
+  EXPECT_EQ(read_file(books.dir / "SORT2.$$$"), lines({"300 8501310.5         "}));
+  std::string text(sort_record_length, '?');
+  work_records[2][0].copy_text(text.data());
+  EXPECT_EQ(text, "300 8501310.5         ");
+  EXPECT_EQ(number_text(work_records[2][0].amount), "0.5");
+}
+
 struct Outcome {
   std::vector<std::string> work_files;  // the bytes of SORT1.$$$ to SORT3.$$$ ("" when missing)
   std::vector<std::string> stream;      // the records the merge delivers
