@@ -74,20 +74,23 @@ void insertion_sort(SortRecord* first, SortRecord* last) {
   }
 }
 
-// Records [first, last), which agree in their first `byte` bytes, in order;
-// records of one text keep the order they came in.  They are put into
-// groups by byte `byte` (through `room`, which has room for them all, each
-// group in the order the records came), then each group in order by the
-// next byte; a few records by insertion.  Fewer comparisons that go either
-// way than a comparison sort needs: faster on a processor.
-void sort_from_byte(SortRecord* first, SortRecord* last, SortRecord* room, std::size_t byte) {
-  constexpr std::ptrdiff_t few = 16;
-  while (last - first > few && byte < sort_record_length) {
-    std::array<std::uint32_t, 256> count{};
+// The `count` records at `from`, which agree in their first `byte` bytes,
+// in order, put at `to` when `to_other`, else left at `from`; the other
+// place is room for them.  Records of one text keep the order they came in.
+// The records are put into groups by byte `byte` (at `to`, each group in
+// the order the records came), then each group in order by the next byte,
+// ending where this call's result belongs; a few records by insertion.
+// Fewer comparisons that could go either way than a comparison sort needs:
+// faster on a processor.
+void sort_from_byte(SortRecord* from, SortRecord* to, std::size_t count, std::size_t byte,
+                    bool to_other) {
+  constexpr std::size_t few = 16;
+  while (count > few && byte < sort_record_length) {
+    std::array<std::uint32_t, 256> in_group{};
     unsigned lowest = 255, highest = 0;
-    for (const SortRecord* record = first; record < last; ++record) {
+    for (const SortRecord* record = from; record < from + count; ++record) {
       const unsigned b = byte_of(*record, byte);
-      ++count[b];
+      ++in_group[b];
       lowest = std::min(lowest, b);
       highest = std::max(highest, b);
     }
@@ -99,19 +102,22 @@ void sort_from_byte(SortRecord* first, SortRecord* last, SortRecord* room, std::
     std::uint32_t sum = 0;
     for (unsigned b = lowest; b <= highest; ++b) {
       place[b] = sum;
-      sum += count[b];
+      sum += in_group[b];
     }
-    for (const SortRecord* record = first; record < last; ++record)
-      room[place[byte_of(*record, byte)]++] = *record;
-    std::copy(room, room + (last - first), first);
-    SortRecord* group = first;
+    for (const SortRecord* record = from; record < from + count; ++record)
+      to[place[byte_of(*record, byte)]++] = *record;
+    // Each group is at `to` now; its result belongs back at `from` unless
+    // this call's belongs at `to`.
+    std::size_t at = 0;
     for (unsigned b = lowest; b <= highest; ++b) {
-      if (count[b] > 1) sort_from_byte(group, group + count[b], room, byte + 1);
-      group += count[b];
+      if (in_group[b] > 0) sort_from_byte(to + at, from + at, in_group[b], byte + 1, !to_other);
+      at += in_group[b];
     }
     return;
   }
-  insertion_sort(first, last);
+  SortRecord* const result = to_other ? to : from;
+  if (to_other) std::copy(from, from + count, to);
+  insertion_sort(result, result + count);
 }
 
 // The same for the records kept in memory: sorted there and written back.
@@ -136,7 +142,7 @@ void sort_records(std::vector<SortRecord>& records) {
   // Every kept record has the sort record length, and texts of one length
   // are in the system's order when their bytes, as unsigned codes, are.
   std::vector<SortRecord> room(records.size());
-  sort_from_byte(records.data(), records.data() + records.size(), room.data(), 0);
+  sort_from_byte(records.data(), room.data(), records.size(), 0, false);
 }
 
 SortRecord SortRecord::of(std::string_view text) {
