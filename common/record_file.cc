@@ -523,23 +523,27 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
   f.data += "\r\n";
 }
 
-void write_text_records(int file_no, std::string_view texts, std::size_t length) {
+char* text_records_room(int file_no, std::size_t count, std::size_t length) {
   OpenFile& f = file(file_no);
   if (!f.written) {
     f.data.clear();  // a file is written from its start
     f.written = true;
   }
-  if (length == 0 || length > texts.size()) return;
-  const std::size_t count = texts.size() / length;
   const std::size_t start = f.data.size();
   f.data.resize(start + count * (length + 4));
-  char* at = f.data.data() + start;
-  for (const char* text = texts.data(); text != texts.data() + count * length; text += length) {
-    *at = '"';
-    std::memcpy(at + 1, text, length);
-    std::memcpy(at + 1 + length, "\"\r\n", 3);
-    at += length + 4;
+  char* const room = f.data.data() + start + 1;
+  for (char* at = room; at != room + count * (length + 4); at += length + 4) {
+    at[-1] = '"';
+    std::memcpy(at + length, "\"\r\n", 3);
   }
+  return room;
+}
+
+void write_text_records(int file_no, std::string_view texts, std::size_t length) {
+  const std::size_t count = length == 0 ? 0 : texts.size() / length;
+  char* at = text_records_room(file_no, count, length);
+  for (std::size_t k = 0; k < count; ++k, at += length + 4)
+    std::memcpy(at, texts.data() + k * length, length);
 }
 
 void reserve_data(int file_no, std::size_t bytes) { file(file_no).data.reserve(bytes); }

@@ -95,6 +95,12 @@ void write_record(int file_no, std::initializer_list<WriteItem> items);
 // of `length` characters one after the other in `texts` (a rest shorter
 // than `length` is not written).  The same as a write_record of each.
 void write_text_records(int file_no, std::string_view texts, std::size_t length);
+// The same with the texts written in place: room for `count` more such
+// lines at the end of the file, their quotes and line ends already there;
+// the text of line k (from 0), `length` characters, belongs at the place
+// returned + k * (length + 4).  Valid until the file is written again or
+// closed.
+char* text_records_room(int file_no, std::size_t count, std::size_t length);
 // Room for `bytes` of data in an open file, so that writing that much does
 // not move what is written.
 void reserve_data(int file_no, std::size_t bytes);

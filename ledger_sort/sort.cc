@@ -128,10 +128,11 @@ void sort_kept_records(int number) {
   step_marker = "AT 5400";
   file_create_work(work_file_name(number), 0, number);
   reserve_data(number, work_file_bytes);
-  std::string texts(records.size() * sort_record_length, ' ');
-  for (std::size_t k = 0; k < records.size(); ++k)
-    records[k].copy_text(texts.data() + k * sort_record_length);
-  write_text_records(number, texts, sort_record_length);
+  char* text = text_records_room(number, records.size(), sort_record_length);
+  for (const SortRecord& record : records) {
+    record.copy_text(text);
+    text += sort_record_length + 4;
+  }
   write_record(number, {""});
   file_close(number);
 }

@@ -3,6 +3,8 @@
 // the errors of short records.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "common/fatal.h"
 #include "common/record_file.h"
 #include "test_support.h"
@@ -68,6 +70,11 @@ TEST(RecordFile, LinesOfOneTextOfAnyLength) {
     expected += "\"ABC \"\r\n\"DEF \"\r\n";
     write_text_records(1, std::string(252 * 2, 'y'), 252);
     expected += "\"" + std::string(252, 'y') + "\"\r\n\"" + std::string(252, 'y') + "\"\r\n";
+    // Or written in their place.
+    char* room = text_records_room(1, 2, 3);
+    std::memcpy(room, "XYZ", 3);
+    std::memcpy(room + 3 + 4, "123", 3);
+    expected += "\"XYZ\"\r\n\"123\"\r\n";
     write_record(1, {"C"});
     expected += "\"C\"\r\n";
     file_close(1);
