@@ -57,9 +57,37 @@ void read_head(int number) {
 bool head_less(int a, int b) {
   if (head_ended[a]) return false;
   if (head_ended[b]) return true;
-  // Kept records are all of the full length.
-  if (records_kept) return *kept_heads[a] < *kept_heads[b];
   return text_less(merge_heads[a], merge_heads[b]);
+}
+
+// next_record while the records are kept: the same choice among the heads,
+// made on the kept records (a head that has ended, or of a work file not in
+// use, is nullptr), and the head taken read again.
+void take_kept_record() {
+  auto less = [](int a, int b) {
+    return kept_heads[a] && (!kept_heads[b] || *kept_heads[a] < *kept_heads[b]);
+  };
+  int taken;
+  if (!less(1, 2)) {
+    taken = less(2, 3) ? 2 : 3;
+  } else {
+    taken = less(1, 3) ? 1 : 3;
+  }
+  const SortRecord* const head = kept_heads[taken];
+  head->copy_text(delivered_kept.data());
+  ledger_record = std::string_view(delivered_kept.data(), delivered_kept.size());
+  ledger_amount = head->amount;
+  // The next head of that work file, as read_head takes it.
+  step_marker = read_markers[taken];
+  const std::vector<SortRecord>& kept = work_records[taken];
+  if (head + 1 < kept.data() + kept.size()) {
+    kept_heads[taken] = head + 1;
+    return;
+  }
+  kept_heads[taken] = nullptr;
+  merge_heads[taken] = high_value;
+  head_ended[taken] = true;
+  ++exhausted_inputs;
 }
 
 }  // namespace
@@ -93,20 +121,17 @@ void next_record() {
     ledger_record = {};
     return;
   }
+  if (records_kept) {
+    take_kept_record();
+    return;
+  }
   int taken;
   if (!head_less(1, 2)) {
     taken = head_less(2, 3) ? 2 : 3;
   } else {
     taken = head_less(1, 3) ? 1 : 3;
   }
-  if (records_kept) {
-    const SortRecord& head = *kept_heads[taken];
-    head.copy_text(delivered_kept.data());
-    ledger_record = std::string_view(delivered_kept.data(), delivered_kept.size());
-    ledger_amount = head.amount;
-  } else {
-    delivered_read.assign(merge_heads[taken]);
-    ledger_record = delivered_read;
-  }
+  delivered_read.assign(merge_heads[taken]);
+  ledger_record = delivered_read;
   read_head(taken);
 }
