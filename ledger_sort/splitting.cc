@@ -172,7 +172,9 @@ void add_sort_records(std::size_t count, bool reads_back) {
         records_kept = false;
       }
     }
-    write_text_records(work_file_no, {entry_text(k), n * sort_record_length}, sort_record_length);
+    char* line = text_records_room(work_file_no, n, sort_record_length);
+    for (std::size_t i = k; i < k + n; ++i, line += sort_record_length + 4)
+      std::memcpy(line, entry_text(i), sort_record_length);
     records_in_file += static_cast<int>(n);
     k += n;
     if (records_in_file == work_file_capacity) next_work_file();
