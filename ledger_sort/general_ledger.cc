@@ -43,8 +43,8 @@ void print_half(int date_column, int debit_column, Decimal& balance) {
       for (char c : part) date_text[date_length++] = c;
   }
   const std::string_view date(date_text, date_length);
-  static const Decimal zero = 0;
-  int amount_column = amount > zero ? debit_column : debit_column + 10;
+  const bool above_zero = !amount.is_zero() && !amount.is_negative();
+  int amount_column = above_zero ? debit_column : debit_column + 10;
   if (date_column == 1) {
     print_items({date, tab(amount_column), amount_text(amount), semicolon});
   } else {
