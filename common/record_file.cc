@@ -236,7 +236,7 @@ constexpr std::array<unsigned char, 256> plain_stops = [] {
 // text (a transaction line), the closing quote found by memchr and the text
 // up to it looked through for a CR or an LF the same way.
 const char* quoted_text_end(const char* at, const char* end) {
-  constexpr std::ptrdiff_t short_text = 16;
+  constexpr std::ptrdiff_t short_text = 64;
   const char* const short_end = end - at > short_text ? at + short_text : end;
   while (at != short_end && !(plain_stops[static_cast<unsigned char>(*at)] & 1)) ++at;
   if (at != short_end || at == end) return at;

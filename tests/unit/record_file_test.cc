@@ -148,7 +148,7 @@ TEST(RecordFile, AnLfOnItsOwnIsSkippedInSequentialFiles) {
 // CR (what follows it up to the line's end is a field of its own), or at
 // the end of the data, however far from the start.
 TEST(RecordFile, LongTextsInQuotesEndWhereShortOnesDo) {
-  const std::string a(40, 'A'), b(25, 'B'), c(300, 'C');
+  const std::string a(100, 'A'), b(80, 'B'), c(300, 'C');
   TemporaryBooks books;
   write_file(books.dir / "LONG.TXT", "\"" + a + "\"\r\n\"" + b + "\n" + a + "\",7\r\n\"" + b +
                                          "\r\",7\r\n\"" + a + "\"\r\n\"" + c);
