@@ -6,7 +6,9 @@
 // The chart file (".ACT") holds each class's count and entries in turn.
 #pragma once
 
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/library_state.h"
@@ -24,6 +26,12 @@ void create_class_tables(int account_class, int count, bool month_tables = true)
 
 // The account code of an entry: its first 4 characters.
 std::string account_code(const std::string& entry);
+// True when `code` is the account code of `entry` (master and balance
+// records are checked so, one a record).
+inline bool is_account_code(std::string_view code, std::string_view entry) {
+  if (entry.size() >= 4) return code.size() == 4 && std::memcmp(code.data(), entry.data(), 4) == 0;
+  return code == entry;
+}
 
 // Loads the chart file (accounting_drive + accounting_file + ".ACT") as file
 // `file_no` into the five counts and tables, with every amount zero.  A

@@ -85,13 +85,14 @@ void read_amounts() {
   auto check = [&](const std::string& entry) {
     ++record_number;
     // The account code is the chart entry's first four characters.
-    if (code != std::string_view(entry).substr(0, 4))
+    if (!is_account_code(code, entry))
       throw CodesDiffer{record_number, account_code(entry), std::string(code)};
   };
   for (int c = 1; c <= 3; ++c) {
     auto& entries = class_accounts(c);
     auto& balances = class_balances(c);
-    for (int i = 1; i <= class_count(c); ++i) {
+    const int count = class_count(c);
+    for (int i = 1; i <= count; ++i) {
       read_items(balances_file_no, {&code, &balances[i]});
       check(entries[i]);
     }
@@ -100,7 +101,8 @@ void read_amounts() {
     for (int c = 4; c <= 5; ++c) {
       auto& entries = class_accounts(c);
       auto& amounts = class_amounts(c);
-      for (int i = 1; i <= class_count(c); ++i) {
+      const int count = class_count(c);
+      for (int i = 1; i <= count; ++i) {
         read_items(balances_file_no, {&code, &amounts[i][month]});
         check(entries[i]);
       }

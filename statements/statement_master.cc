@@ -58,7 +58,7 @@ Decimal read_amount(int account_class, const std::string& entry, int month) {
   read_items(master_file_no, {&code, &amount});
   ++master_record_number;
   // The account code is the chart entry's first four characters.
-  if (code != std::string_view(entry).substr(0, 4))
+  if (!is_account_code(code, entry))
     report_mismatch(account_class, entry, month, std::string(code));
   return amount;
 }
@@ -66,8 +66,8 @@ Decimal read_amount(int account_class, const std::string& entry, int month) {
 void read_balances(int account_class) {
   auto& accounts = class_accounts(account_class);
   auto& balances = class_balances(account_class);
-  for (int i = 1; i <= class_count(account_class); ++i)
-    balances[i] = read_amount(account_class, accounts[i], 0);
+  const int count = class_count(account_class);
+  for (int i = 1; i <= count; ++i) balances[i] = read_amount(account_class, accounts[i], 0);
 }
 
 // The statements keep no month amounts: each month's amount is added to
@@ -75,7 +75,8 @@ void read_balances(int account_class) {
 void read_month(int account_class, int month) {
   auto& accounts = class_accounts(account_class);
   auto& years = account_class == 4 ? revenue_years : expense_years;
-  for (int i = 1; i <= class_count(account_class); ++i)
+  const int count = class_count(account_class);
+  for (int i = 1; i <= count; ++i)
     years[static_cast<std::size_t>(i)] += read_amount(account_class, accounts[i], month);
 }
 

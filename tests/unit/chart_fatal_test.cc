@@ -18,6 +18,28 @@ using test_support::read_file;
 using test_support::TemporaryBooks;
 using test_support::write_file;
 
+// A record's code belongs to a chart entry when it is the entry's first
+// four characters (all of a shorter entry).
+TEST(Chart, ACodeIsTheAccountCodeOfAnEntryWhenItIsItsFirstFourCharacters) {
+  struct Case {
+    const char* code;
+    const char* entry;
+    bool is_code;
+  };
+  const Case cases[] = {{"100 ", "100 CCASH", true},
+                        {"100A", "100 CCASH", false},
+                        {"100", "100 CCASH", false},
+                        {"100 C", "100 CCASH", false},
+                        {"150A", "150AF", true},
+                        {"150A", "150A", true},
+                        {"15", "15", true},
+                        {"15 ", "15", false},
+                        {"", "", true},
+                        {"", "100 ", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(is_account_code(c.code, c.entry), c.is_code) << c.code << "|" << c.entry;
+}
+
 TEST(Chart, LoadFillsEveryClassAndASecondLoadReplacesIt) {
   TemporaryBooks books;
   accounting_drive = "";
