@@ -325,26 +325,32 @@ bool read_text_and_number(OpenFile& f, std::initializer_list<ReadTarget> targets
   // A number in quotes is a text field of its own kind.
   if (at != end && *at == '"') return false;
   const char* const number_start = at;
-  // The number as it is scanned, while it is only a sign, digits and at
-  // most one point.
+  // The number as it is scanned: a sign, digits, a point and digits; then,
+  // if anything else follows before the field's end, on to that end.
   bool negative = false;
   if (at != end && (*at == '-' || *at == '+')) negative = *at++ == '-';
   std::uint64_t mantissa = 0;
-  int digits = 0;
-  const char* point = nullptr;
-  bool plain_number = true;
-  for (; at != end; ++at) {
-    const unsigned digit = static_cast<unsigned char>(*at) - unsigned('0');
-    if (digit < 10) {
+  const char* const digits_start = at;
+  unsigned digit = 0;
+  while (at != end && (digit = static_cast<unsigned char>(*at) - unsigned('0')) < 10) {
+    mantissa = mantissa * 10 + digit;
+    ++at;
+  }
+  int digits = static_cast<int>(at - digits_start);
+  int decimals = 0;
+  if (at != end && *at == '.') {
+    const char* const after_point = ++at;
+    while (at != end && (digit = static_cast<unsigned char>(*at) - unsigned('0')) < 10) {
       mantissa = mantissa * 10 + digit;
-      ++digits;
-    } else if (*at == '.' && point == nullptr) {
-      point = at;
-    } else if (plain_stops[static_cast<unsigned char>(*at)] & 2) {
-      break;
-    } else {
-      plain_number = false;
+      ++at;
     }
+    decimals = static_cast<int>(at - after_point);
+    digits += decimals;
+  }
+  bool plain_number = true;
+  while (at != end && !(plain_stops[static_cast<unsigned char>(*at)] & 2)) {
+    plain_number = false;
+    ++at;
   }
   if (end - at < 2 || at[0] != '\r' || at[1] != '\n') return false;
   **text = std::string_view(text_start, static_cast<std::size_t>(text_end - text_start));
@@ -352,7 +358,6 @@ bool read_text_and_number(OpenFile& f, std::initializer_list<ReadTarget> targets
   if (plain_number && digits <= decimal_digits) {
     // What parse_number reads from such a text: every digit counts, and the
     // value is exactly the digits as an integer, scaled by the decimals.
-    const int decimals = point ? static_cast<int>(at - point - 1) : 0;
     **number = Decimal::from_parts(negative, mantissa, -decimals);
     return true;
   }
