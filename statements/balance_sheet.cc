@@ -8,6 +8,7 @@
 #include "statements/statements_state.h"
 
 #include <array>
+#include <string_view>
 
 #include "common/print.h"
 #include "common/report_frame.h"
@@ -35,8 +36,8 @@ char entry_position(const std::string& entry, std::size_t position) {
   return entry.size() >= position ? entry[position - 1] : ' ';
 }
 
-std::string description(const std::string& entry) {
-  return entry.size() > 5 ? entry.substr(5, 25) : std::string();
+std::string_view description(const std::string& entry) {
+  return entry.size() > 5 ? std::string_view(entry).substr(5, 25) : std::string_view();
 }
 
 // An account line: the description at column `column`, the balance at 40.
@@ -45,7 +46,7 @@ void print_account(const std::string& entry, int column, Decimal balance) {
   next_line();
 }
 
-void print_total(const std::string& text, Decimal amount) {
+void print_total(std::string_view text, Decimal amount) {
   print_items({tab(15), text, tab(60), amount_text(amount)});
   next_line();
 }

@@ -7,6 +7,8 @@
 // statement still shows the year's result.
 #include "statements/statements_state.h"
 
+#include <string_view>
+
 #include "common/chart.h"
 #include "common/print.h"
 #include "common/report_frame.h"
@@ -15,8 +17,8 @@ namespace {
 
 // Revenue and expense entries carry no account type: the description is
 // positions 5-29.
-std::string description(const std::string& entry) {
-  return entry.size() > 4 ? entry.substr(4, 25) : std::string();
+std::string_view description(const std::string& entry) {
+  return entry.size() > 4 ? std::string_view(entry).substr(4, 25) : std::string_view();
 }
 
 // Prints every account of the class whose year total is not zero and
@@ -34,7 +36,7 @@ Decimal print_year_totals(int account_class) {
   return group_total;
 }
 
-void print_amount_line(int column, const std::string& text, Decimal amount) {
+void print_amount_line(int column, std::string_view text, Decimal amount) {
   print_items({tab(column), text, tab(60), amount_text(amount)});
   next_line();
 }
