@@ -345,13 +345,16 @@ void build_code_index(CodeIndex& index, const std::vector<std::pair<std::uint64_
       std::size_t slot = CodeIndex::slot_of(number, slots);
       while (index.slots[slot].number != CodeIndex::none_number) slot = (slot + 1) & (slots - 1);
       index.slots[slot].number = number;
-      index.slots[slot].begin = static_cast<std::uint32_t>(index.positions.size());
+      index.slots[slot].first = static_cast<int>(index.positions.size());
     }
     index.positions.push_back(sorted[k].second);
     if (k + 1 == sorted.size() || sorted[k + 1].first != number) {
       std::size_t slot = CodeIndex::slot_of(number, slots);
       while (index.slots[slot].number != number) slot = (slot + 1) & (slots - 1);
-      index.slots[slot].end = static_cast<std::uint32_t>(index.positions.size());
+      CodeIndex::Slot& held = index.slots[slot];
+      held.count = static_cast<std::uint32_t>(index.positions.size()) -
+                   static_cast<std::uint32_t>(held.first);
+      if (held.count == 1) held.first = index.positions.back();
     }
   }
 }

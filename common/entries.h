@@ -155,8 +155,10 @@ inline std::uint64_t code_number(std::string_view code) {
 struct CodeIndex {
   struct Slot {
     std::uint64_t number = ~std::uint64_t(0);  // a code's number, or none_number
-    std::uint32_t begin = 0;                   // its positions in `positions`
-    std::uint32_t end = 0;
+    // The code's one position, or where its positions begin in `positions`
+    // when it has more (a look-up of the usual code reads the slot alone).
+    int first = 0;
+    std::uint32_t count = 0;
   };
   std::vector<Slot> slots;
   std::vector<int> positions;
@@ -177,7 +179,9 @@ inline std::span<const int> indexed_positions(const CodeIndex& index, std::uint6
   for (std::size_t slot = CodeIndex::slot_of(number, slots);; slot = (slot + 1) & (slots - 1)) {
     const CodeIndex::Slot& held = index.slots[slot];
     if (held.number == number)
-      return std::span<const int>(index.positions.data() + held.begin, held.end - held.begin);
+      return held.count == 1
+                 ? std::span<const int>(&held.first, 1)
+                 : std::span<const int>(index.positions.data() + held.first, held.count);
     if (held.number == CodeIndex::none_number) return {};
   }
 }
