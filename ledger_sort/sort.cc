@@ -140,6 +140,7 @@ void sort_kept_records(int number) {
 }  // namespace
 
 void sort_records(std::vector<SortRecord>& records) {
+  if (records.size() < 2) return;  // (an empty vector may have no place at all)
   // Every kept record has the sort record length, and texts of one length
   // are in the system's order when their bytes, as unsigned codes, are.
   std::vector<SortRecord> room(records.size());
