@@ -852,14 +852,76 @@ std::size_t copied(char* out, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The system's three pictures are alike: grouped by three, two decimals,
+// at most 16 characters.
+constexpr bool money_shaped(const PictureShape& shape) {
+  return shape.grouped && shape.has_point && shape.places == 2 && shape.size <= 16;
+}
+static_assert(money_shaped(known_shapes[0]) && money_shaped(known_shapes[1]) &&
+              money_shaped(known_shapes[2]));
+
+// The text of one of the system's pictures, written at `out`.
+std::size_t write_money(char* out, std::string_view picture, const PictureShape& shape,
+                        Decimal value) {
+  // The magnitude in hundredths, rounded halves away from zero (0 has
+  // exponent 0).
+  const std::uint64_t m = value.mantissa();
+  const int shift = value.exponent() + 2;
+  std::uint64_t units = 0;
+  if (shift >= 0) {
+    if (shift > 18 || m >= small_powers_of_ten[std::size_t(18 - shift)])  // above 18 digits
+      return copied(out, any_picture(picture, value));
+    units = m * small_powers_of_ten[std::size_t(shift)];
+  } else if (shift >= -digits_kept) {
+    const std::uint64_t divisor = small_powers_of_ten[std::size_t(-shift)];
+    units = m / divisor;
+    if ((m % divisor) * 2 >= divisor) ++units;
+  }
+  const bool negative = value.is_negative();  // also when it rounds to zero
+  if (units >= shape.fits[negative]) return copied(out, any_picture(picture, value));
+  static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::memcpy(out, blanks, 16);
+  char* at = out + shape.size;
+  std::uint64_t whole = units / 100;
+  at = two_digits_before(at, unsigned(units - whole * 100));
+  *--at = '.';
+  while (whole >= 1000) {
+    const std::uint64_t rest = whole / 1000;
+    const unsigned group = unsigned(whole - rest * 1000);
+    at = two_digits_before(at, group % 100);
+    *--at = char('0' + int(group / 100));
+    *--at = ',';
+    whole = rest;
+  }
+  const unsigned w = unsigned(whole);  // below 1000
+  if (w >= 100) {
+    at = two_digits_before(at, w % 100);
+    *--at = char('0' + int(w / 100));
+  } else if (w >= 10) {
+    at = two_digits_before(at, w);
+  } else {
+    *--at = char('0' + int(w));
+  }
+  if (negative) *--at = '-';
+  return shape.size;
+}
+
+}  // namespace
+
 std::size_t format_picture_into(char* out, std::string_view picture, Decimal value) {
+  if (const PictureShape* known = known_shape(picture)) {
+    return write_money(out, picture, *known, value);
+  }
   return write_picture(out, picture, value);
 }
 
 std::string format_picture(std::string_view picture, Decimal value) {
   if (picture.size() > 32) return any_picture(picture, value);
   char text[48];
-  return std::string(text, write_picture(text, picture, value));
+  return std::string(text, format_picture_into(text, picture, value));
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
