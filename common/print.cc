@@ -40,15 +40,16 @@ inline void copy_bytes(char* to, const char* from, std::size_t n) {
 }
 
 // Writes n blanks, 16 at a time.
+constexpr char sixteen_blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
 inline void write_blanks(char* to, std::size_t n) {
-  static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   if (n <= 16) {
-    copy_bytes(to, blanks, n);
+    copy_bytes(to, sixteen_blanks, n);
     return;
   }
-  for (std::size_t k = 0; k + 16 < n; k += 16) std::memcpy(to + k, blanks, 16);
-  std::memcpy(to + n - 16, blanks, 16);
+  for (std::size_t k = 0; k + 16 < n; k += 16) std::memcpy(to + k, sixteen_blanks, 16);
+  std::memcpy(to + n - 16, sixteen_blanks, 16);
 }
 
 // A statement for the printer is built in the printer's own room (a report
@@ -102,7 +103,17 @@ struct OnPrinter {
     at = place + n;
     return static_cast<int>(n);
   }
-  void blanks(std::size_t n) { write_blanks(room(n), n); }
+  void blanks(std::size_t n) {
+    if (n <= 16) {
+      // 16 blanks at once: those past the n are within the room and are
+      // written over by what follows (or left out of the statement).
+      char* place = room(16);
+      std::memcpy(place, sixteen_blanks, 16);
+      at = place + n;
+      return;
+    }
+    write_blanks(room(n), n);
+  }
   void end_line() {
     char* place = room(2);
     place[0] = '\r';
