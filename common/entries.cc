@@ -58,14 +58,6 @@ inline std::uint64_t eight_characters(const char* text) {
   return word;
 }
 
-// Eight characters as a number, the first in the highest byte.
-std::uint64_t big_endian(const char* text) {
-  std::uint64_t word;
-  std::memcpy(&word, text, 8);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
-}
-
 // The text from `at` (0-based) up to the next "*", and `at` moved past that
 // "*".  False when no "*" follows: the field is not complete.  `last` is
 // the position of the entry's last "*", where every look stops at the
@@ -191,8 +183,8 @@ namespace {
   }
   EntryKey key;
   key.length = static_cast<std::uint8_t>(length);
-  key.high = big_endian(text);
-  key.low = big_endian(text + 8);
+  key.high = big_endian_at(text);
+  key.low = big_endian_at(text + 8);
   const std::string_view key_view(text, length);
   key.record_no = static_cast<std::int16_t>(header_number(key_view, 11, 3));
   key.entry_no = static_cast<std::int16_t>(header_number(key_view, 14, 2));

@@ -55,6 +55,8 @@ inline void write_blanks(char* to, std::size_t n) {
 // A statement for the printer is built in the printer's own room (a report
 // prints many short items).
 constexpr std::size_t usual_room = 512;
+// Room for a number's console form (at most 40 characters) and a blank.
+constexpr std::size_t number_room = 48;
 
 // The printer's room for `size` bytes, what is written there kept (out of
 // line: the statement's pointers stay in registers around it).
@@ -84,15 +86,16 @@ struct OnPrinter {
     return static_cast<int>(text.size());
   }
   int put_number(Decimal number, bool blank_after) {
-    char* place = room(48);
-    std::size_t n = console_number_into(place, number);
-    if (blank_after) place[n++] = ' ';
-    at = place + n;
-    return static_cast<int>(n);
+    return put_formed(blank_after, console_number_into, number);
   }
   int put_whole(int number, bool blank_after) {
-    char* place = room(16);
-    std::size_t n = whole_number_into(place, number);
+    return put_formed(blank_after, whole_number_into, number);
+  }
+  // A number's form written in place, and a blank after it if asked.
+  template <typename Number>
+  int put_formed(bool blank_after, std::size_t (*form)(char*, Number), Number number) {
+    char* place = room(number_room);
+    std::size_t n = form(place, number);
     if (blank_after) place[n++] = ' ';
     at = place + n;
     return static_cast<int>(n);
@@ -133,16 +136,17 @@ struct OnConsole {
     return columns;
   }
   int put_number(Decimal number, bool blank_after) {
-    char form[48];
-    std::size_t n = console_number_into(form, number);
-    if (blank_after) form[n++] = ' ';
-    return put(std::string_view(form, n));
+    return put_formed(blank_after, console_number_into, number);
   }
   int put_whole(int number, bool blank_after) {
-    char form[16];
-    std::size_t n = whole_number_into(form, number);
-    if (blank_after) form[n++] = ' ';
-    return put(std::string_view(form, n));
+    return put_formed(blank_after, whole_number_into, number);
+  }
+  template <typename Number>
+  int put_formed(bool blank_after, std::size_t (*form)(char*, Number), Number number) {
+    char text[number_room];
+    std::size_t n = form(text, number);
+    if (blank_after) text[n++] = ' ';
+    return put(std::string_view(text, n));
   }
   int put(InPicture item) { return put(format_picture(item.picture, item.value)); }
   void blanks(std::size_t n) {

@@ -21,7 +21,6 @@ namespace {
 
 constexpr char end_of_data = 26;
 constexpr int block_size = 128;
-constexpr int decimal_digits = 14;  // the significant digits a Decimal holds
 
 struct OpenFile {
   bool open = false;
@@ -325,28 +324,10 @@ bool read_text_and_number(OpenFile& f, std::initializer_list<ReadTarget> targets
   // A number in quotes is a text field of its own kind.
   if (at != end && *at == '"') return false;
   const char* const number_start = at;
-  // The number as it is scanned: a sign, digits, a point and digits; then,
-  // if anything else follows before the field's end, on to that end.
-  bool negative = false;
-  if (at != end && (*at == '-' || *at == '+')) negative = *at++ == '-';
-  std::uint64_t mantissa = 0;
-  const char* const digits_start = at;
-  unsigned digit = 0;
-  while (at != end && (digit = static_cast<unsigned char>(*at) - unsigned('0')) < 10) {
-    mantissa = mantissa * 10 + digit;
-    ++at;
-  }
-  int digits = static_cast<int>(at - digits_start);
-  int decimals = 0;
-  if (at != end && *at == '.') {
-    const char* const after_point = ++at;
-    while (at != end && (digit = static_cast<unsigned char>(*at) - unsigned('0')) < 10) {
-      mantissa = mantissa * 10 + digit;
-      ++at;
-    }
-    decimals = static_cast<int>(at - after_point);
-    digits += decimals;
-  }
+  // The number as it is scanned: its usual form; then, if anything else
+  // follows before the field's end, on to that end.
+  Decimal value;
+  const bool usual = scan_usual_number(at, end, value);
   bool plain_number = true;
   while (at != end && !(plain_stops[static_cast<unsigned char>(*at)] & 2)) {
     plain_number = false;
@@ -355,10 +336,8 @@ bool read_text_and_number(OpenFile& f, std::initializer_list<ReadTarget> targets
   if (end - at < 2 || at[0] != '\r' || at[1] != '\n') return false;
   **text = std::string_view(text_start, static_cast<std::size_t>(text_end - text_start));
   f.position = static_cast<std::size_t>(at + 2 - begin);
-  if (plain_number && digits <= decimal_digits) {
-    // What parse_number reads from such a text: every digit counts, and the
-    // value is exactly the digits as an integer, scaled by the decimals.
-    **number = Decimal::from_parts(negative, mantissa, -decimals);
+  if (plain_number && usual) {
+    **number = value;  // what parse_number reads from such a text
     return true;
   }
   try {

@@ -245,19 +245,11 @@ char* two_digits_before(char* end, unsigned d) {
 // Writes the digits of m before `end` and returns where they start.
 char* digits_before(char* end, std::uint64_t m) {
   while (m >= 100) {
-    const std::size_t pair = 2 * std::size_t(m % 100);
+    end = two_digits_before(end, unsigned(m % 100));
     m /= 100;
-    end -= 2;
-    end[0] = digit_pairs[pair];
-    end[1] = digit_pairs[pair + 1];
   }
-  if (m >= 10) {
-    end -= 2;
-    end[0] = digit_pairs[2 * std::size_t(m)];
-    end[1] = digit_pairs[2 * std::size_t(m) + 1];
-  } else {
-    *--end = char('0' + int(m));
-  }
+  if (m >= 10) return two_digits_before(end, unsigned(m));
+  *--end = char('0' + int(m));
   return end;
 }
 
@@ -518,13 +510,7 @@ Decimal parse_any_number(std::string_view text) {
 
 }  // namespace
 
-Decimal parse_number(std::string_view text) {
-  // The usual number: blanks, a sign, at most 14 digits with or without a
-  // point, and nothing after them that continues the number.  All its digits
-  // are then significant or leading zeros, and none is dropped.
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  while (at < end && *at == ' ') ++at;
+bool scan_usual_number(const char*& at, const char* end, Decimal& value) {
   bool negative = false;
   if (at < end && (*at == '+' || *at == '-')) {
     negative = *at == '-';
@@ -541,18 +527,30 @@ Decimal parse_number(std::string_view text) {
     decimals = int(at - after_point);
     digits += decimals;
   }
-  if (digits > digits_kept || (at < end && (*at == 'E' || *at == 'e'))) {
-    return parse_any_number(text);
-  }
-  if (mantissa == 0) return Decimal();
-  // At most 14 digits and at most 14 decimals: within the range, only the
-  // trailing zeros go.
+  if (digits > digits_kept) return false;
+  // At most 14 digits and at most 14 decimals: all of them significant or
+  // leading zeros, the value within the range; only the trailing zeros go.
+  value = Decimal();
+  if (mantissa == 0) return true;
   int exponent = -decimals;
   while (mantissa % 10 == 0) {
     mantissa /= 10;
     ++exponent;
   }
-  return DecimalMaker::of({negative, mantissa, exponent});
+  value = DecimalMaker::of({negative, mantissa, exponent});
+  return true;
+}
+
+Decimal parse_number(std::string_view text) {
+  // The usual number: blanks, then that form, and nothing after it that
+  // continues the number.
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end && *at == ' ') ++at;
+  Decimal value;
+  if (!scan_usual_number(at, end, value) || (at < end && (*at == 'E' || *at == 'e')))
+    return parse_any_number(text);
+  return value;
 }
 
 int find_pattern(std::string_view pattern, std::string_view text, int start) {
@@ -627,11 +625,7 @@ struct SortItem {
 };
 
 std::uint64_t big_endian_word(const char* p, std::size_t n) {
-  if (n >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return std::endian::native == std::endian::little ? __builtin_bswap64(w) : w;
-  }
+  if (n >= 8) return big_endian_at(p);
   std::uint64_t w = 0;
   for (std::size_t k = 0; k < 8; ++k) w = (w << 8) | (k < n ? std::uint8_t(p[k]) : 0u);
   return w;
@@ -783,47 +777,47 @@ std::size_t copied(char* out, const std::string& text) {
   return text.size();
 }
 
-// The text of format_picture written at `out` (room as for
-// format_picture_into); returns its length.
-[[gnu::always_inline]] inline std::size_t write_picture(char* out, std::string_view picture,
-                                                        Decimal value) {
-  const PictureShape* known = known_shape(picture);
-  PictureShape worked_out;
-  if (!known) {
-    worked_out = shape_of(picture);
-    known = &worked_out;
-  }
-  const PictureShape& shape = *known;
-  const int places = shape.places;
-  const std::size_t size = shape.size;
-  if (places > 18 || size > 32) return copied(out, any_picture(picture, value));
-  // The magnitude in units of the last decimal place, rounded halves away
-  // from zero, when it has at most 18 digits: its digits are the number.
+// The magnitude of `value` in units of its picture's last decimal place
+// (`places` of them), rounded halves away from zero, into `units`; false when
+// it would have more than 18 digits (the general way then).
+bool units_of(Decimal value, int places, std::uint64_t& units) {
   const std::uint64_t m = value.mantissa();
   const int shift = value.exponent() + places;  // m x 10^shift units
-  std::uint64_t units = 0;
-  if (m == 0) {
-    units = 0;
-  } else if (shift >= 0) {
-    if (digit_count(m) + shift > 18) return copied(out, any_picture(picture, value));
+  units = 0;
+  if (m == 0) return true;
+  if (shift >= 0) {
+    if (digit_count(m) + shift > 18) return false;
     units = m * small_powers_of_ten[std::size_t(shift)];
   } else if (shift >= -digits_kept) {
     const std::uint64_t divisor = small_powers_of_ten[std::size_t(-shift)];
     units = m / divisor;
     if ((m % divisor) * 2 >= divisor) ++units;
   }
-  // units = integer part x 10^places + decimals; the sign is shown also
-  // when the value rounds to zero.
+  return true;
+}
+
+constexpr char sixteen_blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// The text of format_picture for a picture other than the system's own,
+// written at `out` (room as for format_picture_into); returns its length.
+std::size_t write_picture(char* out, std::string_view picture, Decimal value) {
+  const PictureShape shape = shape_of(picture);
+  const int places = shape.places;
+  const std::size_t size = shape.size;
+  if (places > 18 || size > 32) return copied(out, any_picture(picture, value));
+  // units = integer part x 10^places + decimals: its digits are the number.
+  // The sign is shown also when the value rounds to zero.
+  std::uint64_t units = 0;
   const bool negative = value.is_negative();
-  if (units >= shape.fits[negative]) return copied(out, any_picture(picture, value));
+  if (!units_of(value, places, units) || units >= shape.fits[negative])
+    return copied(out, any_picture(picture, value));
 
   // Blanks over the whole field (16 at a time, the two stores overlapping
   // for a field of 16 to 32), then from the right: the decimals, the point,
   // the integer digits (at least one) grouped by three, the sign.
-  static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  std::memcpy(out, blanks, 16);  // within the room even for a shorter field
-  if (size > 16) std::memcpy(out + size - 16, blanks, 16);
+  std::memcpy(out, sixteen_blanks, 16);  // within the room even for a shorter field
+  if (size > 16) std::memcpy(out + size - 16, sixteen_blanks, 16);
   char* at = out + size;
   if (shape.has_point) {
     int k = places;
@@ -865,25 +859,12 @@ static_assert(money_shaped(known_shapes[0]) && money_shaped(known_shapes[1]) &&
 // The text of one of the system's pictures, written at `out`.
 std::size_t write_money(char* out, std::string_view picture, const PictureShape& shape,
                         Decimal value) {
-  // The magnitude in hundredths, rounded halves away from zero (0 has
-  // exponent 0).
-  const std::uint64_t m = value.mantissa();
-  const int shift = value.exponent() + 2;
+  // The magnitude in hundredths; the sign also when it rounds to zero.
   std::uint64_t units = 0;
-  if (shift >= 0) {
-    if (shift > 18 || m >= small_powers_of_ten[std::size_t(18 - shift)])  // above 18 digits
-      return copied(out, any_picture(picture, value));
-    units = m * small_powers_of_ten[std::size_t(shift)];
-  } else if (shift >= -digits_kept) {
-    const std::uint64_t divisor = small_powers_of_ten[std::size_t(-shift)];
-    units = m / divisor;
-    if ((m % divisor) * 2 >= divisor) ++units;
-  }
-  const bool negative = value.is_negative();  // also when it rounds to zero
-  if (units >= shape.fits[negative]) return copied(out, any_picture(picture, value));
-  static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  std::memcpy(out, blanks, 16);
+  const bool negative = value.is_negative();
+  if (!units_of(value, 2, units) || units >= shape.fits[negative])
+    return copied(out, any_picture(picture, value));
+  std::memcpy(out, sixteen_blanks, 16);
   char* at = out + shape.size;
   std::uint64_t whole = units / 100;
   at = two_digits_before(at, unsigned(units - whole * 100));

@@ -5,7 +5,9 @@
 // that decides every comparison and sort.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +101,11 @@ std::size_t whole_number_into(char* out, int value);
 // that does not fit; digits beyond the 14th significant one are dropped.
 // A text without a number reads as 0.
 Decimal parse_number(std::string_view text);
+// The usual form of a number from `at` (before `end`): a sign, then digits
+// with or without a point among them; `at` is moved past it.  True, with
+// the value that parse_number gives for that text, when it holds at most 14
+// digits; false for more.
+bool scan_usual_number(const char*& at, const char* end, Decimal& value);
 
 // 1-based position of the first match of `pattern` in `text` at or after
 // `start`, else 0.  "#" any digit, "!" any letter, "?" any character, "\"
@@ -112,6 +119,14 @@ std::string to_upper(std::string_view text);
 // strings of equal length compare character by character by code.
 int text_compare(std::string_view a, std::string_view b);  // <0, 0, >0
 inline bool text_less(std::string_view a, std::string_view b) { return text_compare(a, b) < 0; }
+// The eight characters at `text` as one number, the first in the highest
+// byte: numbers of this kind are in the order of their characters' codes.
+inline std::uint64_t big_endian_at(const char* text) {
+  std::uint64_t word;
+  std::memcpy(&word, text, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
 // Sorts table[first..last] into ascending order by that ordering.  Two texts
 // are equal in it only when they are the same text, so the sorted table is
 // the same whatever the method.

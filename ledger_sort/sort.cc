@@ -155,14 +155,6 @@ SortRecord SortRecord::of(std::string_view text) {
 
 namespace {
 
-// The eight bytes at `from` as a number, the first byte the highest.
-std::uint64_t big_endian_at(const char* from) {
-  std::uint64_t word;
-  std::memcpy(&word, from, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
-}
-
 // Puts `word` at `to` as eight bytes, the highest first.
 void put_big_endian(char* to, std::uint64_t word) {
   if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
