@@ -11,38 +11,22 @@
 
 #include "platform/platform.h"
 
-namespace {
+namespace print_detail {
 
 Device output = Device::console;
 int column = 0;
 
-// Copies n bytes; pieces of up to 16 (most print items) without a call.
-inline void copy_bytes(char* to, const char* from, std::size_t n) {
-  if (n >= 8 && n <= 16) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4 && n < 8) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else if (n < 4) {
-    if (n > 0) to[0] = from[0];
-    if (n > 1) to[1] = from[1];
-    if (n > 2) to[2] = from[2];
-  } else {
-    std::memcpy(to, from, n);
-  }
-}
+}  // namespace print_detail
+
+namespace {
+
+using print_detail::column;
+using print_detail::copy_bytes;
+using print_detail::number_room;
+using print_detail::output;
+using print_detail::sixteen_blanks;
 
 // Writes n blanks, 16 at a time.
-constexpr char sixteen_blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-
 inline void write_blanks(char* to, std::size_t n) {
   if (n <= 16) {
     copy_bytes(to, sixteen_blanks, n);
@@ -55,8 +39,6 @@ inline void write_blanks(char* to, std::size_t n) {
 // A statement for the printer is built in the printer's own room (a report
 // prints many short items).
 constexpr std::size_t usual_room = 512;
-// Room for a number's console form (at most 40 characters) and a blank.
-constexpr std::size_t number_room = 48;
 
 // The printer's room for `size` bytes, what is written there kept (out of
 // line: the statement's pointers stay in registers around it).
@@ -264,9 +246,9 @@ void print_empty_lines(int count) {
   column = 0;
 }
 
-void print_line(std::string_view text) { print_items({text}); }
+void print_line(std::string_view text) { print_items(text); }
 
-void print_text(std::string_view text) { print_items({text, semicolon}); }
+void print_text(std::string_view text) { print_items(text, semicolon); }
 
 void reset_print() {
   output = Device::console;

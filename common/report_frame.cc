@@ -22,42 +22,42 @@ void read_one_key() {
 // Prints a text centred from print column (80 - L) / 2, and counts it.
 void centred_line(const std::string& text) {
   const int column = (80 - static_cast<int>(text.size())) / 2;
-  print_items({tab(column < 1 ? 1 : column), text});
+  print_items(tab(column < 1 ? 1 : column), text);
   count_line();
 }
 
 void title_lines() {
   switch (report_style.title) {
     case TitleLayout::transaction_ledger:
-      print_items({tab(15), "LIST OF TRANSACTIONS FOR ", report_date, "                    PAGE ",
-                   page_number});
+      print_items(tab(15), "LIST OF TRANSACTIONS FOR ", report_date, "                    PAGE ",
+                  page_number);
       count_line();
       print_line(" ");
       count_line();
-      print_items({"ITEM DATE     TRANSACTION MEMORANDUM", tab(54), "ACCOUNT        AMOUNT"});
+      print_items("ITEM DATE     TRANSACTION MEMORANDUM", tab(54), "ACCOUNT        AMOUNT");
       count_line();
       print_line(" ");
       count_line();
       break;
     case TitleLayout::balance_lists:
-      print_items({tab(12), page_title, page_date.empty() ? report_date : page_date,
-                   "                    PAGE ", page_number});
+      print_items(tab(12), page_title, page_date.empty() ? report_date : page_date,
+                  "                    PAGE ", page_number);
       count_line();
       print_line(" ");
       count_line();
-      print_items({"ACCOUNT", tab(58), "AMOUNT"});
+      print_items("ACCOUNT", tab(58), "AMOUNT");
       count_line();
       print_line(" ");
       count_line();
       break;
     case TitleLayout::general_ledger:
-      print_items({tab(12), report_date, tab(67), "PAGE ", page_number});
+      print_items(tab(12), report_date, tab(67), "PAGE ", page_number);
       count_line();
       print_items({});
       count_line();
       break;
     case TitleLayout::statements:
-      print_items({tab(12), page_title, report_date, tab(65), "PAGE ", page_number});
+      print_items(tab(12), page_title, report_date, tab(65), "PAGE ", page_number);
       count_line();
       print_items({});
       count_line();

@@ -42,6 +42,62 @@ TEST(Print, ItemsSeparatorsAndLineEndsOnThePrinter) {
   EXPECT_EQ(printer_output(books), expected);
 }
 
+// The same statements with their parts as arguments: the same bytes.
+TEST(Print, PartsAsArgumentsPrintAsTheList) {
+  TemporaryBooks books;
+  set_output(Device::printer);
+  print_items(5, "X");
+  print_items(-1, semicolon);
+  print_items("A");
+  print_items(parse_number("1234.5"));
+  print_items(0);
+  print_items(parse_number("999999999999.5"));
+  print_items("ABCDE", comma, "Z");
+  print_items(std::string(19, 'x'), comma, "Z");
+  print_items(std::string(20, 'x'), comma, "Z");
+  print_items("AB", tab(10), "C");
+  print_items("ABCDEFGHIJK", tab(5), "C");
+  print_items("T", tab(3));
+  print_items({});
+  print_items(10, 2147483647, -2147483647 - 1, semicolon);
+  print_items({});
+  std::string expected =
+      std::string(" 5 X\r\n") + "-1 A\r\n" + " 1234.5\r\n" + " 0\r\n" + " 1E 12\r\n" + "ABCDE" +
+      std::string(14, ' ') + "Z\r\n" + std::string(19, 'x') + "Z\r\n" + std::string(20, 'x') +
+      std::string(19, ' ') + "Z\r\n" + "AB       C\r\n" + "ABCDEFGHIJK\r\n    C\r\n" + "T \r\n" +
+      "\r\n" + " 10  2147483647 -2147483648 \r\n";
+  // A line begun by one statement and carried on by the next; a tab back
+  // to a column already passed starts a new line; tabs far to the right
+  // and from a column known only at run time; the zones up to the last and
+  // past it; texts of every short length.
+  print_items("0123456789", semicolon);
+  print_items(tab(5), "B", tab(45), "C", comma, "D", comma, comma);
+  expected += "0123456789\r\n    B" + std::string(39, ' ') + "C" + std::string(14, ' ') + "D" +
+              std::string(19, ' ') + "\r\n";
+  for (int column : {1, 2, 17, 18, 19, 33, 34, 80, 255}) {
+    print_items("", tab(column), "|", parse_number("-0.5"), "+", semicolon);
+    print_items(comma, in_picture(report_picture, parse_number("1234567.125")));
+    const std::string head = std::string(std::size_t(column - 1), ' ') + "|-0.5 +";
+    const std::size_t at = head.size();
+    const std::size_t zone = at <= 19 ? 19 : at <= 39 ? 39 : at <= 59 ? 59 : at <= 79 ? 79 : 0;
+    expected += head + (zone == 0 ? "\r\n" : std::string(zone - at, ' ')) + "  1,234,567.13\r\n";
+  }
+  std::string lengths;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    const std::string text(n, char('a' + n % 26));
+    print_items(text, "/", std::string_view(text), "/", text.c_str(), semicolon);
+    lengths += text + "/" + text + "/" + text;
+  }
+  print_items(Decimal(7), semicolon);
+  print_items(Decimal(8));
+  expected += lengths + " 7  8\r\n";
+  EXPECT_EQ(printer_output(books), expected);
+
+  set_output(Device::console);
+  print_items("ON", tab(5), 12, "SCREEN");
+  EXPECT_EQ(platform::screen_text().substr(0, 15), "ON   12 SCREEN\n");
+}
+
 // Statements far longer than a line, and many of them: every byte reaches
 // the printer in order.
 TEST(Print, LongStatementsReachThePrinterWhole) {
@@ -61,6 +117,16 @@ TEST(Print, LongStatementsReachThePrinterWhole) {
   // kept.
   const std::string half(400000, 'm');
   print_items({half, "|", half, "|", half, tab(3), "E"});
+  expected += half + "|" + half + "|" + half + "\r\n  E\r\n";
+  for (int k = 1; k <= 400; ++k) {
+    const std::string text(std::size_t(k * 53 % 7000), char('A' + k % 26));
+    print_items(text, tab(5), k, "Z", semicolon);
+    print_items(comma, "Y", text, "|");
+    const std::string number = " " + std::to_string(k) + " ";
+    expected += text + "\r\n    " + number + "Z" + std::string(14 - number.size(), ' ') + "Y" +
+                text + "|\r\n";
+  }
+  print_items(half, "|", half, "|", half, tab(3), "E");
   expected += half + "|" + half + "|" + half + "\r\n  E\r\n";
   EXPECT_EQ(printer_output(books), expected);
 }
