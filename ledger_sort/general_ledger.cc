@@ -46,9 +46,9 @@ void print_half(int date_column, int debit_column, Decimal& balance) {
   const bool above_zero = !amount.is_zero() && !amount.is_negative();
   int amount_column = above_zero ? debit_column : debit_column + 10;
   if (date_column == 1) {
-    print_items({date, tab(amount_column), amount_text(amount), semicolon});
+    print_items(date, tab(amount_column), amount_text(amount), semicolon);
   } else {
-    print_items({tab(date_column), date, tab(amount_column), amount_text(amount), semicolon});
+    print_items(tab(date_column), date, tab(amount_column), amount_text(amount), semicolon);
   }
   balance += amount;
   next_record();
@@ -56,7 +56,7 @@ void print_half(int date_column, int debit_column, Decimal& balance) {
 }
 
 void end_half_line() {
-  print_items({" "});
+  print_items(" ");
   next_line();
   half_line_open = false;
 }
@@ -73,7 +73,7 @@ void print_transactions_of(const std::string& code, Decimal& balance) {
   } while (mid_view(ledger_record, 1, 4) == code);
   if (half_line_open) end_half_line();
   blank_line();
-  print_items({"TOTAL", tab(67), amount_text(balance)});
+  print_items("TOTAL", tab(67), amount_text(balance));
   next_line();
   blank_line();
 }
@@ -83,14 +83,14 @@ void print_transactions() { print_transactions_of(mid(master_code, 1, 4), runnin
 
 void print_beginning_balance() {
   step_marker = "AT 400";
-  print_items({"Beginning Balance ", account_text, tab(67), amount_text(running_balance)});
+  print_items("Beginning Balance ", account_text, tab(67), amount_text(running_balance));
   next_line();
   blank_line();
 }
 
 void print_balance_line() {
   if (is_zero_amount(running_balance)) return;
-  print_items({"Balance ", account_text, tab(67), amount_text(running_balance)});
+  print_items("Balance ", account_text, tab(67), amount_text(running_balance));
   next_line();
   blank_line();
 }

@@ -42,12 +42,12 @@ std::string_view description(const std::string& entry) {
 
 // An account line: the description at column `column`, the balance at 40.
 void print_account(const std::string& entry, int column, Decimal balance) {
-  print_items({tab(column), description(entry), tab(40), amount_text(balance)});
+  print_items(tab(column), description(entry), tab(40), amount_text(balance));
   next_line();
 }
 
 void print_total(std::string_view text, Decimal amount) {
-  print_items({tab(15), text, tab(60), amount_text(amount)});
+  print_items(tab(15), text, tab(60), amount_text(amount));
   next_line();
 }
 
@@ -68,7 +68,7 @@ bool group_has_accounts(const std::vector<std::string>& accounts,
 void print_group(const std::vector<std::string>& accounts, const std::vector<Decimal>& balances,
                  int count, const AccountGroup& group, bool indent_contra, Decimal& side_total) {
   if (!group_has_accounts(accounts, balances, count, group)) return;
-  print_items({tab(1), group.heading});
+  print_items(tab(1), group.heading);
   next_line();
   group_total = 0;
   for (int i = 1; i <= count; ++i) {
@@ -83,19 +83,19 @@ void print_group(const std::vector<std::string>& accounts, const std::vector<Dec
 }
 
 void print_assets() {
-  print_items({tab(37), "ASSETS"});
+  print_items(tab(37), "ASSETS");
   next_line();
   blank_line();
   for (const auto& group : asset_groups)
     print_group(asset_accounts, asset_balances, asset_count, group, true, total_assets);
-  print_items({tab(1), "TOTAL ASSETS", tab(60), amount_text(total_assets)});
+  print_items(tab(1), "TOTAL ASSETS", tab(60), amount_text(total_assets));
   next_line();
   print_double_rule();
 }
 
 void print_liabilities() {
   blank_line();
-  print_items({tab(29), "LIABILITIES AND EQUITY"});
+  print_items(tab(29), "LIABILITIES AND EQUITY");
   next_line();
   blank_line();
   for (const auto& group : liability_groups)
@@ -125,7 +125,7 @@ Decimal result_to_date() {
 // then, until the year-end close has carried it into retained earnings,
 // the year's result to date, which belongs to equity as well.
 void print_equity() {
-  print_items({tab(1), "Equity"});
+  print_items(tab(1), "Equity");
   next_line();
   group_total = 0;
   for (int i = 1; i <= equity_count; ++i) {
@@ -136,7 +136,7 @@ void print_equity() {
   }
   const Decimal result = result_to_date();
   if (!is_zero_amount(result)) {
-    print_items({tab(5), "Income or loss to date", tab(40), amount_text(result)});
+    print_items(tab(5), "Income or loss to date", tab(40), amount_text(result));
     next_line();
     group_total += result;
     total_equity += result;
@@ -146,14 +146,14 @@ void print_equity() {
 }
 
 void print_balance_totals() {
-  print_items({tab(1), "TOTAL LIABILITIES AND EQUITY", tab(60),
-               amount_text(total_liabilities + total_equity)});
+  print_items(tab(1), "TOTAL LIABILITIES AND EQUITY", tab(60),
+              amount_text(total_liabilities + total_equity));
   next_line();
   print_double_rule();
   out_of_balance = total_assets - total_liabilities - total_equity;
   // A difference of exactly 0.005 is not reported.
   if (out_of_balance.abs() > zero_threshold()) {
-    print_items({tab(1), "ACCOUNTS OUT OF BALANCE BY ", tab(60), amount_text(out_of_balance)});
+    print_items(tab(1), "ACCOUNTS OUT OF BALANCE BY ", tab(60), amount_text(out_of_balance));
     next_line();
   }
   blank_line();

@@ -29,7 +29,7 @@ Decimal print_year_totals(int account_class) {
   for (int i = 1; i <= class_count(account_class); ++i) {
     year_total = year_amount(account_class, i);
     if (is_zero_amount(year_total)) continue;
-    print_items({tab(5), description(accounts[i]), tab(40), amount_text(year_total)});
+    print_items(tab(5), description(accounts[i]), tab(40), amount_text(year_total));
     next_line();
     group_total += year_total;
   }
@@ -37,7 +37,7 @@ Decimal print_year_totals(int account_class) {
 }
 
 void print_amount_line(int column, std::string_view text, Decimal amount) {
-  print_items({tab(column), text, tab(60), amount_text(amount)});
+  print_items(tab(column), text, tab(60), amount_text(amount));
   next_line();
 }
 
@@ -53,13 +53,13 @@ void find_retained_account() {
 
 void print_income_and_expenses() {
   blank_line();
-  print_items({tab(1), "Income"});
+  print_items(tab(1), "Income");
   next_line();
   gross_income += print_year_totals(4);
   print_amount_line(15, "Gross Income", group_total);
   blank_line();
   blank_line();
-  print_items({tab(1), "Expenses"});
+  print_items(tab(1), "Expenses");
   next_line();
   total_expenses += print_year_totals(5);
   print_amount_line(15, "Total Expenses", group_total);
@@ -79,7 +79,7 @@ void print_retained_earnings() {
   print_amount_line(1, "RETAINED EARNINGS " + report_date, previous + net_income);
   // The last line ends the report: it is not counted, and the page is not
   // filled out.
-  print_items({tab(60), std::string(amount_picture.size(), '=')});
+  print_items(tab(60), std::string(amount_picture.size(), '='));
 }
 
 }  // namespace

@@ -6,6 +6,6 @@
 #include "common/report_frame.h"
 
 void print_double_rule() {
-  print_items({tab(60), std::string(amount_picture.size(), '=')});
+  print_items(tab(60), std::string(amount_picture.size(), '='));
   next_line();
 }
