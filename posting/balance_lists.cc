@@ -15,15 +15,15 @@
 namespace {
 
 void account_line(const std::string& entry, Decimal amount) {
-  print_items({mid_view(entry, 1, 4), " ", mid_view(entry, 5, 30), tab(52),
-               in_picture(report_picture, amount)});
+  print_items(mid_view(entry, 1, 4), " ", mid_view(entry, 5, 30), tab(52),
+              in_picture(report_picture, amount));
   next_line();
 }
 
 void total_lines(Decimal total) {
   print_line(" ");
   next_line();
-  print_items({"TOTAL", tab(52), in_picture(report_picture, total)});
+  print_items("TOTAL", tab(52), in_picture(report_picture, total));
   next_line();
 }
 
@@ -126,7 +126,7 @@ void list_balances() {
   const Decimal expense_sum = summary_lines(5, ytd_expense);
   print_line(" ");
   next_line();
-  print_items({"TOTAL", tab(52), in_picture(report_picture, expense_sum)});
+  print_items("TOTAL", tab(52), in_picture(report_picture, expense_sum));
 
   if (continuous_forms == 0) {
     print_line(" ");

@@ -29,8 +29,8 @@ const char* side_label(const EntrySplit& split) {
 }
 
 void list_split(const EntrySplit& split) {
-  print_items({tab(54), split.code, tab(62), in_picture(report_picture, split.amount), " ",
-               side_label(split)});
+  print_items(tab(54), split.code, tab(62), in_picture(report_picture, split.amount), " ",
+              side_label(split));
   next_line();
 }
 
@@ -205,7 +205,7 @@ std::string_view fetch_entry(const EntryKey& key) {
 
 void list_entry(int item_no, const EntryParts& parts) {
   if (parts.kind == "X") {
-    print_items({item_no, comma, "RECORD DELETED"});
+    print_items(item_no, comma, "RECORD DELETED");
     next_line();
     return;
   }
@@ -220,19 +220,19 @@ void list_entry(int item_no, const EntryParts& parts) {
   if (parts.kind == "P") kind_text = "ADJUSTMENT";
   std::size_t next_split = 0;
   if (parts.kind == "C") {
-    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum,
-                 tab(54), parts.check_account, tab(62),
-                 in_picture(report_picture, Decimal(0) - parse_number(parts.amount_text)), " ",
-                 "CR"});
+    print_items(item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum, tab(54),
+                parts.check_account, tab(62),
+                in_picture(report_picture, Decimal(0) - parse_number(parts.amount_text)), " ",
+                "CR");
   } else {
     const EntrySplit first = parts.splits.empty() ? EntrySplit{} : parts.splits[0];
     next_split = 1;
-    print_items({item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum,
-                 tab(54), first.code, tab(62), in_picture(report_picture, first.amount), " ",
-                 side_label(first)});
+    print_items(item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum, tab(54),
+                first.code, tab(62), in_picture(report_picture, first.amount), " ",
+                side_label(first));
   }
   next_line();
   for (; next_split < parts.splits.size(); ++next_split) list_split(parts.splits[next_split]);
-  print_items({" "});  // the blank line after the entry
+  print_items(" ");  // the blank line after the entry
   next_line();
 }
