@@ -786,7 +786,9 @@ bool units_of(Decimal value, int places, std::uint64_t& units) {
   units = 0;
   if (m == 0) return true;
   if (shift >= 0) {
-    if (digit_count(m) + shift > 18) return false;
+    // A mantissa has at most 14 digits: the digits are counted only when
+    // the shift could take them past 18.
+    if (shift > 18 - digits_kept && digit_count(m) + shift > 18) return false;
     units = m * small_powers_of_ten[std::size_t(shift)];
   } else if (shift >= -digits_kept) {
     const std::uint64_t divisor = small_powers_of_ten[std::size_t(-shift)];
@@ -799,9 +801,16 @@ bool units_of(Decimal value, int places, std::uint64_t& units) {
 constexpr char sixteen_blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
+// The general way's text copied to `out` (out of line: the usual ways keep
+// no string and save fewer registers).
+[[gnu::noinline, gnu::cold]] std::size_t copied_any_picture(char* out, std::string_view picture,
+                                                            Decimal value) {
+  return copied(out, any_picture(picture, value));
+}
+
 // The text of format_picture for a picture other than the system's own,
 // written at `out` (room as for format_picture_into); returns its length.
-std::size_t write_picture(char* out, std::string_view picture, Decimal value) {
+[[gnu::noinline]] std::size_t write_picture(char* out, std::string_view picture, Decimal value) {
   const PictureShape shape = shape_of(picture);
   const int places = shape.places;
   const std::size_t size = shape.size;
@@ -862,8 +871,8 @@ std::size_t write_money(char* out, std::string_view picture, const PictureShape&
   // The magnitude in hundredths; the sign also when it rounds to zero.
   std::uint64_t units = 0;
   const bool negative = value.is_negative();
-  if (!units_of(value, 2, units) || units >= shape.fits[negative])
-    return copied(out, any_picture(picture, value));
+  if (!units_of(value, 2, units) || units >= shape.fits[negative]) [[unlikely]]
+    return copied_any_picture(out, picture, value);
   std::memcpy(out, sixteen_blanks, 16);
   char* at = out + shape.size;
   std::uint64_t whole = units / 100;
