@@ -67,9 +67,10 @@ struct PrintPart {
 void print_items(std::initializer_list<PrintPart> parts);
 
 // The same statement with its parts as arguments, print_items(a, b, c) for
-// print_items({a, b, c}): the kind of every part is known where the
-// statement is written, so a statement for the printer is written there in
-// one piece, without a part list to go through.
+// print_items({a, b, c}), print_items() for print_items({}): the kind of
+// every part is known where the statement is written, so a statement for
+// the printer is written there in one piece, without a part list to go
+// through.
 template <typename... Parts>
 void print_items(const Parts&... parts);
 
@@ -99,6 +100,11 @@ extern int column;
 
 // Copies n bytes; pieces of up to 16 (most print items) without a call.
 [[gnu::always_inline]] inline void copy_bytes(char* to, const char* from, std::size_t n) {
+  // A text of a length known only as the program runs: the compiler is not
+  // to judge the ways for other lengths by the array the text lies in (they
+  // are not taken, but it warns of them).  A constant length keeps its
+  // constant stores.
+  if (!__builtin_constant_p(n)) asm("" : "+r"(from));
   if (n >= 8 && n <= 16) {
     std::uint64_t head, tail;
     std::memcpy(&head, from, 8);
@@ -237,8 +243,12 @@ template <typename... Parts, std::size_t... Index>
   PrinterLine line{start, column};
   (put_part<Index + 1 == count>(line, parts), ...);
   // A statement whose last part is a separator leaves the line open.
-  using Last = std::tuple_element_t<count - 1, std::tuple<Parts...>>;
-  if constexpr (!std::is_same_v<Last, Separator>) line.end_line();
+  if constexpr (count == 0) {
+    line.end_line();
+  } else if constexpr (!std::is_same_v<std::tuple_element_t<count - 1, std::tuple<Parts...>>,
+                                       Separator>) {
+    line.end_line();
+  }
   platform::printer_take(std::size_t(line.at - start));
   column = line.col;
 }
@@ -246,9 +256,8 @@ template <typename... Parts, std::size_t... Index>
 }  // namespace print_detail
 
 template <typename... Parts>
-void print_items(const Parts&... parts) {
-  static_assert(sizeof...(Parts) > 0, "print_items({}) prints an empty line");
-  if (print_detail::output == Device::printer) {
+[[gnu::always_inline]] inline void print_items(const Parts&... parts) {
+  if (print_detail::output == Device::printer) [[likely]] {
     print_detail::print_on_printer(std::index_sequence_for<Parts...>{},
                                    print_detail::part_of(parts)...);
   } else {

@@ -53,13 +53,13 @@ void title_lines() {
     case TitleLayout::general_ledger:
       print_items(tab(12), report_date, tab(67), "PAGE ", page_number);
       count_line();
-      print_items({});
+      print_items();
       count_line();
       break;
     case TitleLayout::statements:
       print_items(tab(12), page_title, report_date, tab(65), "PAGE ", page_number);
       count_line();
-      print_items({});
+      print_items();
       count_line();
       break;
   }
@@ -136,7 +136,7 @@ void fill_page(bool counted) {
   const int first = line_count;
   if (counted) {
     for (int v = first; v <= page_length; ++v) {
-      print_items({});
+      print_items();
       count_line();
     }
   } else {
@@ -159,7 +159,7 @@ void new_page() {
     centred_line(company_name);
     centred_line(company_address);
     centred_line(company_city + ", " + company_state + "  " + company_zip);
-    print_items({});
+    print_items();
     count_line();
   }
   title_lines();
@@ -185,6 +185,6 @@ void return_to_menu() {
 }
 
 void blank_line() {
-  print_items({});
+  print_items();
   next_line();
 }

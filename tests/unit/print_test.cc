@@ -91,6 +91,11 @@ TEST(Print, PartsAsArgumentsPrintAsTheList) {
   print_items(Decimal(7), semicolon);
   print_items(Decimal(8));
   expected += lengths + " 7  8\r\n";
+  // No parts: an empty line, or the end of a started one.
+  print_items();
+  print_items("OPEN", semicolon);
+  print_items();
+  expected += "\r\nOPEN\r\n";
   EXPECT_EQ(printer_output(books), expected);
 
   set_output(Device::console);
