@@ -10,6 +10,9 @@
 #include <bit>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/chart.h"
 #include "common/values.h"
@@ -73,11 +76,28 @@ inline std::uint64_t eight_characters(const char* text) {
 }
 
 // The position of the first "**" in `text` at or after `at`, or npos.
-// Every second character is looked at: each pair of characters holds one
-// of them, and a "*" found is tried with the character before it first;
-// two of them are looked at in each step.
+// Where the processor compares 16 characters at once, 16 positions are
+// looked at in each step, as long as 17 characters are left: the
+// characters from a position and from the next are compared with "*", and
+// the first position where both are "*" is the answer.  The rest of the
+// text is looked at one pair at a time: every second character, each pair
+// of characters holding one of them, and a "*" found is tried with the
+// character before it first; two of them are looked at in each step.
 [[gnu::always_inline]] inline std::size_t double_star(std::string_view text, std::size_t at) {
   const std::size_t n = text.size();
+#if defined(__SSE2__)
+  {
+    const char* const s = text.data();
+    const __m128i star = _mm_set1_epi8('*');
+    for (; at + 17 <= n; at += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + 1));
+      const unsigned both = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, star), _mm_cmpeq_epi8(next, star))));
+      if (both != 0) return at + static_cast<std::size_t>(std::countr_zero(both));
+    }
+  }
+#endif
   std::size_t i = at + 1;
   for (; i + 2 < n; i += 4) {
     if (text[i] == '*') {

@@ -324,12 +324,18 @@ TEST(TransactionEntries, TheEntriesOfARecordInOneStep) {
 
 // A record's text (short ones and ones longer than a record) is cut at
 // every first "**" as std::string_view::find finds it, also among runs of
-// "*" and at either end; each piece's key is the key of that piece.
+// "*" and at either end; each piece's key is the key of that piece.  Every
+// third text has few "*" and fewer blanks, so that a "**" stands anywhere
+// in a long stretch without one.
 TEST(TransactionEntries, RecordsAreCutAtEachDoubleStar) {
   std::mt19937 random(1985);
   for (int round = 0; round < 3000; ++round) {
     std::string text(round % 2 ? random() % 40 : random() % 300, ' ');
-    for (char& c : text) c = "**a0 "[random() % 5];
+    if (round % 3 == 2) {
+      for (char& c : text) c = random() % 60 == 0 ? ' ' : "*abcdefg0."[random() % 10];
+    } else {
+      for (char& c : text) c = "**a0 "[random() % 5];
+    }
     std::vector<std::string> pieces;  // the cut as the rule says it
     std::size_t at = 0;
     while (true) {
