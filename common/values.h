@@ -42,7 +42,24 @@ class Decimal {
   friend Decimal operator*(Decimal a, Decimal b);
   friend Decimal operator/(Decimal a, Decimal b);  // by zero: run-time error "D0"
   Decimal operator-() const;
-  Decimal& operator+=(Decimal b) { return *this = *this + b; }
+  // The sum of operator+, written into this number part by part: the sum
+  // that keeps this number's exponent and sign changes its digits alone.  (A
+  // copy of the whole number is made of two overlapping words, and reading
+  // this number again soon after waits for both writes to be done.)
+  Decimal& operator+=(Decimal b) {
+    if (exponent_ == b.exponent_ && negative_ == b.negative_ && exponent_ <= 49) {
+      const std::uint64_t sum = mantissa_ + b.mantissa_;
+      if (sum < 100000000000000 && sum % 10 != 0) {
+        mantissa_ = sum;
+        return *this;
+      }
+    }
+    const Decimal sum = add(*this, b);
+    mantissa_ = sum.mantissa_;
+    exponent_ = sum.exponent_;
+    negative_ = sum.negative_;
+    return *this;
+  }
   Decimal& operator-=(Decimal b) { return *this = *this - b; }
 
   friend bool operator==(Decimal a, Decimal b);
