@@ -202,7 +202,7 @@ namespace {
     }
   }
   EntryKey key;
-  key.length = static_cast<std::uint8_t>(length);
+  key.length = static_cast<std::uint16_t>(length);
   key.high = big_endian_at(text);
   key.low = big_endian_at(text + 8);
   const std::string_view key_view(text, length);

@@ -87,7 +87,10 @@ struct EntryKey {
   std::int16_t record_no = 0;
   std::int16_t entry_no = 0;
   std::uint16_t entry_length = 0;
-  std::uint8_t length = 0;
+  // 16 bits, so that a key is 32 bytes of data and is copied as two whole
+  // halves (31 bytes are copied as two overlapping halves, and reading the
+  // second back soon after waits for both writes to be done).
+  std::uint16_t length = 0;
 };
 EntryKey entry_key(std::string_view entry);
 // The key's text again.
