@@ -117,12 +117,15 @@ inline std::uint64_t eight_characters(const char* text) {
   return std::string_view::npos;
 }
 
+// A split field of an entry: it stands after the header and three fields,
+// more than 8 characters into the entry's text.
 EntrySplit split_of(std::string_view field) {
   EntrySplit split;
   split.code = field.substr(0, 4);
   // The "=" follows the 4 characters of the code.
   const std::size_t equals = field.size() > 4 && field[4] == '=' ? std::size_t(4) : field.find('=');
-  if (equals != std::string_view::npos) split.amount = parse_number(field.substr(equals + 1));
+  if (equals != std::string_view::npos)
+    split.amount = parse_number_within(field.substr(equals + 1));
   return split;
 }
 

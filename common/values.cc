@@ -553,6 +553,72 @@ Decimal parse_number(std::string_view text) {
   return value;
 }
 
+namespace {
+
+// Eight characters as one number, the first in the lowest byte.
+inline std::uint64_t eight_bytes(const char* text) {
+  std::uint64_t word;
+  std::memcpy(&word, text, 8);
+  return word;
+}
+
+// 0x80 in every byte of `word` that is `c`, 0 in every other.
+inline std::uint64_t bytes_equal(std::uint64_t word, unsigned char c) {
+  constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
+  const std::uint64_t x = word ^ (0x0101010101010101 * c);
+  return ~(((x & low7) + low7) | x) & ~low7;
+}
+
+}  // namespace
+
+Decimal parse_number_within(std::string_view text) {
+  const std::size_t n = text.size();
+  if (std::endian::native != std::endian::little || n == 0 || n > 8) return parse_number(text);
+  constexpr std::uint64_t zeros = 0x3030303030303030;  // "00000000"
+  // The 8 characters up to the end of the text, those before it read as
+  // "0"s: the text's characters are the highest n bytes.
+  const unsigned before = static_cast<unsigned>(8 * (8 - n));
+  const std::uint64_t front = before == 0 ? 0 : ~std::uint64_t(0) >> (64 - before);
+  std::uint64_t word = (eight_bytes(text.data() + n - 8) & ~front) | (zeros & front);
+  bool negative = false;
+  const unsigned first = static_cast<unsigned>(word >> before & 0xff);
+  if (first == '-' || first == '+') {
+    negative = first == '-';
+    word = (word & ~(std::uint64_t(0xff) << before)) | std::uint64_t('0') << before;
+  }
+  // The point taken out: the characters before it moved up by one, a "0"
+  // put in front.  Worked out whether there is a point or not, and then
+  // chosen: a number has a point or not as it comes, which the processor
+  // cannot foresee.
+  const std::uint64_t point = bytes_equal(word, '.');
+  const std::uint64_t point_unit = (point & (0 - point)) >> 7;  // 1 in the lowest byte that is "."
+  const std::uint64_t below = point_unit - 1;                   // the bytes before it
+  const std::uint64_t above = ~((point_unit << 8) - 1);         // the bytes after it
+  const std::uint64_t without_point = (word & below) << 8 | (word & above) | '0';
+  const std::uint64_t has_point = 0 - static_cast<std::uint64_t>(point != 0);  // all ones or 0
+  // (The highest bit added stands for no point: then no decimals.)
+  const int decimals =
+      7 -
+      static_cast<int>(static_cast<unsigned>(std::countr_zero(point | std::uint64_t(1) << 63)) / 8);
+  word = (without_point & has_point) | (word & ~has_point);
+  // Anything but digits now (a blank, a second point, an exponent, a sign
+  // within): the number as parse_number reads it.
+  constexpr std::uint64_t high_halves = 0xf0f0f0f0f0f0f0f0;
+  if ((word & high_halves) != zeros || ((word + 0x0606060606060606) & high_halves) != zeros)
+    return parse_number(text);
+  std::uint64_t digits = word - zeros;  // each byte a digit's value
+  if (digits == 0) return Decimal();
+  // The zeros at the end go into the exponent: the highest bytes that are
+  // 0 are dropped, and "0"s come in at the front.
+  const int trailing = std::countl_zero(digits) / 8;
+  digits <<= 8 * trailing;
+  // Two digits into one byte, four into two, eight into four.
+  digits = (digits * 10 + (digits >> 8)) & 0x00ff00ff00ff00ff;
+  digits = (digits * 100 + (digits >> 16)) & 0x0000ffff0000ffff;
+  digits = (digits * 10000 + (digits >> 32)) & 0xffffffff;
+  return DecimalMaker::of({negative, digits, trailing - decimals});
+}
+
 int find_pattern(std::string_view pattern, std::string_view text, int start) {
   // Each pattern position: the kind ('#', '!', '?', or 0 for a literal) and
   // the literal character.

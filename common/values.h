@@ -123,6 +123,11 @@ Decimal parse_number(std::string_view text);
 // the value that parse_number gives for that text, when it holds at most 14
 // digits; false for more.
 bool scan_usual_number(const char*& at, const char* end, Decimal& value);
+// parse_number(text) for a text that stands at least 8 characters into the
+// data it is part of: the 8 characters that end where `text` ends must all
+// be there to read.  A number of at most 8 characters (a sign, digits, at
+// most one point) is read from those 8 characters at once.
+Decimal parse_number_within(std::string_view text);
 
 // 1-based position of the first match of `pattern` in `text` at or after
 // `start`, else 0.  "#" any digit, "!" any letter, "?" any character, "\"

@@ -370,6 +370,45 @@ TEST(ParseNumber, ReadsTheLeadingNumberAndDropsExtraDigits) {
   }
 }
 
+// parse_number_within gives parse_number's value in the same parts (sign,
+// digits, exponent) for every text, short or not, number or not: texts of
+// up to 10 characters of signs, digits (many "0"s), points, blanks and an
+// exponent letter, each standing after 8 other characters; the same
+// run-time error where parse_number has one.
+TEST(ParseNumber, WithinALongerTextAsOnItsOwn) {
+  std::mt19937 random(1985);
+  const std::string fixed[] = {"0",        "00",       "-0",    "-",      "+",        ".",
+                               "5.",       ".5",       "35.30", "100",    "-12.5",    "99999999",
+                               "12345678", "0.000001", "1.2.3", "1E2",    "9E99",     "- 5",
+                               " 5",       "+-5",      "-.50",  "8.0000", "12345.678"};
+  std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 11, ' ');
+    for (char& c : text) c = "0000123456789..-+ E"[random() % 19];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const std::string data = std::string("ABC=*~1.") + text + "*";
+    const std::string_view view = std::string_view(data).substr(8, text.size());
+    std::string expected_error, error;
+    Decimal expected, got;
+    try {
+      expected = parse_number(view);
+    } catch (const RunTimeError& e) {
+      expected_error = e.code;
+    }
+    try {
+      got = parse_number_within(view);
+    } catch (const RunTimeError& e) {
+      error = e.code;
+    }
+    EXPECT_EQ(error, expected_error) << '"' << text << '"';
+    EXPECT_EQ(got.sign_negative(), expected.sign_negative()) << '"' << text << '"';
+    EXPECT_EQ(got.mantissa(), expected.mantissa()) << '"' << text << '"';
+    EXPECT_EQ(got.exponent(), expected.exponent()) << '"' << text << '"';
+  }
+}
+
 TEST(FindPattern, MatchesAtOrAfterStart) {
   struct Case {
     const char* pattern;
