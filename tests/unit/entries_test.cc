@@ -111,13 +111,19 @@ TEST(EntryParts, ReadsEveryPartOfAnEntry) {
 
 // The parts of any text are those of a plain reading by std::string_view::find:
 // random texts of a header, a kind and up to 60 characters full of "*", "~"
-// and "=", also cut short anywhere.
+// and "=", also cut short anywhere; every fourth text up to 300 characters
+// with fewer "*" (long fields, and texts longer than any entry).
 TEST(EntryParts, FieldsAreCutAtEachStarAsAPlainReadingFindsThem) {
   std::mt19937 random(1223);
   for (int round = 0; round < 4000; ++round) {
     std::string entry = "0010104701/15/85";
     entry += "CDPX"[random() % 4];
-    for (int k = static_cast<int>(random() % 61); k > 0; --k) entry += "**~=1a. "[random() % 8];
+    if (round % 4 == 3) {
+      for (int k = static_cast<int>(random() % 284); k > 0; --k)
+        entry += "*~=1a. 0123456789ABC"[random() % 20];
+    } else {
+      for (int k = static_cast<int>(random() % 61); k > 0; --k) entry += "**~=1a. "[random() % 8];
+    }
     if (random() % 5 == 0) entry.resize(random() % (entry.size() + 1));
     // The reading as the rules say it.
     const std::string_view text(entry);
