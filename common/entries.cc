@@ -423,7 +423,7 @@ void post_entry(EntryBooks& books, std::string_view entry, const EntryParts& par
   if (parts.kind == "C") {
     const int i = check_account_index(books, parts.check_account);
     if (i > 0 && books.balances[1] != nullptr)
-      (*books.balances[1])[i] -= parse_number(parts.amount_text);
+      (*books.balances[1])[i] -= parse_number_within(parts.amount_text);
   }
   for (const EntrySplit& split : parts.splits) post_split(books, split, month);
 }

@@ -53,7 +53,9 @@ inline int code_class(std::string_view code) {
 
 // ---- The parts of one transaction entry ----
 // The parts are views of the entry's text: they hold as long as that text
-// is kept unchanged.
+// is kept unchanged.  The fields (the memorandum, the amount, the splits)
+// stand after the 17 characters of the header, the date and the kind, so
+// that an amount can be read by parse_number_within.
 struct EntrySplit {
   std::string_view code;  // account code, 4 characters
   Decimal amount;         // signed on the account's normal side

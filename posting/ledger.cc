@@ -222,8 +222,8 @@ void list_entry(int item_no, const EntryParts& parts) {
   if (parts.kind == "C") {
     print_items(item_no, tab(7), parts.date, tab(16), kind_text, tab(28), parts.memorandum, tab(54),
                 parts.check_account, tab(62),
-                in_picture(report_picture, Decimal(0) - parse_number(parts.amount_text)), " ",
-                "CR");
+                in_picture(report_picture, Decimal(0) - parse_number_within(parts.amount_text)),
+                " ", "CR");
   } else {
     const EntrySplit first = parts.splits.empty() ? EntrySplit{} : parts.splits[0];
     next_split = 1;
