@@ -25,7 +25,16 @@ namespace {
 constexpr const char* temporary_mark = ".$ZQ";
 // The list of files to be replaced as one: the books' name with this
 // extension, in their directory ("ACME.$ZJ" for ACME.ACT and ACME.MRF).
+// It is most often an empty file whose name holds the list, after the
+// extension: per file "!", its name, "!", the size of its new bytes, "!"
+// and their content number (ACME.$ZJ!ACME.ACT!1536!...!ACME.MRF!...).  Such
+// a file has no data on the disk, which the file system would have to give
+// back when it is removed: on a disk that discards the blocks of a removed
+// file at once, that is a wait of its own.  Files whose list does not fit
+// in a name get a list file of that name alone, holding the list as text.
 constexpr const char* list_extension = "$ZJ";
+constexpr char list_name_separator = '!';
+constexpr std::size_t longest_name = 255;
 constexpr const char* list_header = "ZQ FILES REPLACED AS ONE";
 constexpr const char* list_end = "END";
 
@@ -175,6 +184,82 @@ std::vector<ListedFile> listed_files(const std::string& list_path, bool& complet
   return files;
 }
 
+// The books' name of files replaced as one: what their names have in
+// common up to its last "."; "" when that is nothing.
+std::string books_of(const std::vector<FileData>& files) {
+  if (files.empty()) return "";
+  std::string books = name_of(files[0].path);
+  for (const FileData& f : files) {
+    const std::string name = name_of(f.path);
+    std::size_t n = 0;
+    while (n < books.size() && n < name.size() && books[n] == name[n]) ++n;
+    books.resize(n);
+  }
+  const std::size_t dot = books.rfind('.');
+  if (dot == std::string::npos || dot == 0) return "";
+  books.resize(dot);
+  return books;
+}
+
+// The name of the list of these files that holds the list itself (see
+// list_extension), for the books `books`; "" when the list does not fit in
+// a name (a name with the separator in it, or too long).
+std::string list_name(const std::string& books, const std::vector<FileData>& files) {
+  std::string name = books + "." + list_extension;
+  for (const FileData& f : files) {
+    const std::string file = name_of(f.path);
+    if (file.empty() || file.find(list_name_separator) != std::string::npos) return "";
+    char described[48];
+    std::snprintf(described, sizeof described, "%c%zu%c%016llx", list_name_separator,
+                  f.bytes.size(), list_name_separator,
+                  static_cast<unsigned long long>(content_number(f.bytes)));
+    name += list_name_separator + file + described;
+  }
+  return name.size() <= longest_name ? name : "";
+}
+
+// True for the name of a list that holds the list itself, of the books
+// `books`.
+bool is_list_name_of(const std::string& name, const std::string& books) {
+  const std::string start = books + "." + list_extension + list_name_separator;
+  return name.size() > start.size() && name.compare(0, start.size(), start) == 0;
+}
+
+// The files of a list held in its name, or nothing (`complete` false) when
+// the name is not one that list_name makes.
+std::vector<ListedFile> files_named_in(const std::string& name, const std::string& books,
+                                       bool& complete) {
+  complete = false;
+  std::vector<std::string> fields;
+  std::size_t start = books.size() + 1 + std::strlen(list_extension) + 1;
+  for (;;) {
+    const std::size_t end = name.find(list_name_separator, start);
+    fields.push_back(name.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  if (fields.size() % 3 != 0) return {};
+  std::vector<ListedFile> files;
+  for (std::size_t i = 0; i < fields.size(); i += 3) {
+    ListedFile file;
+    file.name = fields[i];
+    const std::string& size = fields[i + 1];
+    const std::string& number = fields[i + 2];
+    if (file.name.empty() || file.name == "." || file.name == ".." || size.empty() ||
+        size.size() > 18 || number.size() != 16)
+      return {};
+    if (size.find_first_not_of("0123456789") != std::string::npos ||
+        number.find_first_not_of("0123456789abcdef") != std::string::npos)
+      return {};
+    file.described = true;
+    file.size = static_cast<std::size_t>(std::stoull(size));
+    file.number = std::stoull(number, nullptr, 16);
+    files.push_back(file);
+  }
+  complete = true;
+  return files;
+}
+
 // True when the file at `path` holds the new bytes the list describes.
 bool holds_listed_bytes(const std::string& path, const ListedFile& file) {
   std::string bytes;
@@ -191,30 +276,31 @@ bool force_file(const std::string& path) {
   return ::close(fd) == 0 && ok;
 }
 
-// Finishes the replacement that the list at `list_path` names, or forgets
-// it.  A list this version writes (name, size and content number of each
-// file) is written before its files are forced to the disk, so that a
-// complete list alone does not tell that the replacement was in force: it
-// is finished only when every listed file holds its new bytes, either in
-// its temporary file (not renamed yet) or in its place (renamed).  Anything
-// else -- a temporary cut short or missing while the old file stands,
-// because the program was stopped before it had all its files on the
-// disk; or a list whose renames were all done but whose removal did not
-// reach the disk, found after later writes to the same files -- renames
-// nothing: the files stand as they are, and the list and the temporaries
-// go.  Before the first rename the temporaries to be put in place, the list
-// and the directory are forced to the disk (the stopped program may not
-// have done so), so that a stop or a power cut during the renames finds
-// the same list again with the same bytes.  A list of an earlier version
-// names the files only: it was written once its files were on the disk,
-// and every temporary it names that is still there is put in place.  A
-// list that is not complete was never in force.  False when the list must
-// stay (a rename failed, or forcing to the disk failed); the temporary
-// files then stay too, for the next start.
-bool finish_replacement(const std::string& directory, const std::string& list_path) {
-  if (!is_regular(list_path)) return true;
-  bool complete = false;
-  const std::vector<ListedFile> files = listed_files(list_path, complete);
+// Finishes the replacement that the list at `list_path` names, or forgets it.
+// A list this version writes (name, size and content number of each file, in
+// its name or in its text) is written before its files are forced to the disk,
+// so that a complete list alone does not tell that the replacement was in
+// force: it is finished only when every listed file holds its new bytes, either
+// in its temporary file (not renamed yet) or in its place (renamed).  Anything
+// else -- a temporary cut short or missing while the old file stands, because
+// the program was stopped before it had all its files on the disk; or a list
+// whose renames were all done but whose removal did not reach the disk, found
+// after later writes to the same files -- renames nothing: the files stand as
+// they are, and the list and the temporaries go.  Before the first rename the
+// temporaries to be put in place, the list and the directory are forced to the
+// disk (the stopped program may not have done so), so that a stop or a power
+// cut during the renames finds the same list again with the same bytes.  A list
+// of an earlier version names the files only: it was written once its files
+// were on the disk, and every temporary it names that is still there is put in
+// place.  A list that is not complete was never in force (a list held in its
+// name is complete when its name is one that list_name makes: a name reaches
+// the disk whole or not at all).  False when the list must stay (a rename
+// failed, or forcing to the disk failed); the temporary files then stay too,
+// for the next start.
+//
+// `files` and `complete`: what the list says (listed_files, files_named_in).
+bool finish_replacement(const std::string& directory, const std::string& list_path,
+                        const std::vector<ListedFile>& files, bool complete) {
   std::vector<std::string> to_rename;
   bool in_force = complete;
   for (const ListedFile& file : files) {
@@ -238,22 +324,52 @@ bool finish_replacement(const std::string& directory, const std::string& list_pa
   return true;
 }
 
-// Removes the temporary files of the books (one or more sets, by name) left
-// in `directory` by a program that was stopped while writing.
-void remove_temporaries(const std::string& directory, const std::vector<std::string>& books) {
+// For the books of `directory` named `books` (one or more sets, by name):
+// finishes or forgets the replacements that a program stopped while
+// writing left in force (their lists), and then removes its temporary
+// files.  The temporary files of books whose replacement could not be
+// finished stay, for the next start.
+void tidy_directory(const std::string& directory, const std::vector<std::string>& books) {
   if (books.empty()) return;
-  DIR* dir = ::opendir(directory.c_str());
-  if (!dir) return;
-  std::vector<std::string> left;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    bool temporary = false;
-    for (const std::string& one : books) temporary = temporary || is_temporary_of(name, one);
-    if (temporary && is_regular(directory + "/" + name)) left.push_back(name);
+  // One look at the directory: the temporary files of each books and its
+  // lists held in their names.
+  std::vector<std::vector<std::string>> temporaries(books.size()), named_lists(books.size());
+  if (DIR* dir = ::opendir(directory.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      for (std::size_t k = 0; k < books.size(); ++k) {
+        if (is_temporary_of(name, books[k]))
+          temporaries[k].push_back(name);
+        else if (is_list_name_of(name, books[k]))
+          named_lists[k].push_back(name);
+      }
+    }
+    ::closedir(dir);
   }
-  ::closedir(dir);
-  for (const std::string& name : left) std::remove((directory + "/" + name).c_str());
-  if (!left.empty()) force_directory(directory);
+  bool removed = false;
+  for (std::size_t k = 0; k < books.size(); ++k) {
+    bool finished = true;
+    const std::string list_path = directory + "/" + books[k] + "." + list_extension;
+    if (is_regular(list_path)) {
+      bool complete = false;
+      const std::vector<ListedFile> files = listed_files(list_path, complete);
+      finished = finish_replacement(directory, list_path, files, complete);
+    }
+    for (const std::string& name : named_lists[k]) {
+      const std::string path = directory + "/" + name;
+      if (!is_regular(path)) continue;
+      bool complete = false;
+      const std::vector<ListedFile> files = files_named_in(name, books[k], complete);
+      finished = finish_replacement(directory, path, files, complete) && finished;
+    }
+    if (!finished) continue;
+    // (A temporary file that a list put in place is gone by now.)
+    for (const std::string& name : temporaries[k]) {
+      const std::string path = directory + "/" + name;
+      if (is_regular(path) && std::remove(path.c_str()) == 0) removed = true;
+    }
+  }
+  if (removed) force_directory(directory);
 }
 
 }  // namespace
@@ -411,28 +527,22 @@ bool replace_files(const std::vector<FileData>& files) {
   if (files.empty()) return true;
   if (files.size() == 1) return replace_file(files[0].path, files[0].bytes);
   const std::string directory = directory_of(files[0].path);
-  // The books' name: what the names have in common up to its last ".".
   auto give_up = [&files]() {
     for (const FileData& f : files) discard_temporary(f.path);
     return false;
   };
-  std::string books = name_of(files[0].path);
-  for (const FileData& f : files) {
+  for (const FileData& f : files)
     if (directory_of(f.path) != directory) return give_up();
-    const std::string name = name_of(f.path);
-    std::size_t n = 0;
-    while (n < books.size() && n < name.size() && books[n] == name[n]) ++n;
-    books.resize(n);
-  }
-  const std::size_t dot = books.rfind('.');
-  if (dot == std::string::npos || dot == 0) return give_up();
-  books.resize(dot);
+  const std::string books = books_of(files);
+  if (books.empty()) return give_up();
   // The order, and why each step may come where it does:
   // 1. Every new file is written to its temporary file beside the old one,
   //    and then the list that describes them (per file its name, the size
   //    of its new bytes and their content number), straight under its own
-  //    name.  Each is started on its way to the disk as soon as it is
-  //    written, so that the disk takes them all at once.
+  //    name: an empty file whose name holds the list where it fits there,
+  //    so that its removal in step 4 gives no data back to the disk.  Each
+  //    is started on its way to the disk as soon as it is written, so that
+  //    the disk takes them all at once.
   // 2. Each of them is forced to the disk, the list last, and then the
   //    directory (the names of the temporary files and of the list).  The
   //    first fsync finds all of their data written or on the way, and the
@@ -457,7 +567,6 @@ bool replace_files(const std::vector<FileData>& files) {
   // A failure before the renames leaves the old files: the list goes first
   // and, once it was written, its removal is forced, so that a replacement
   // reported as failed does not come back after a power cut.
-  const std::string list_path = directory + "/" + books + "." + list_extension;
   std::vector<int> written;
   bool all_written = true;
   auto write_one = [&](const std::string& path, const std::string& bytes) {
@@ -470,7 +579,24 @@ bool replace_files(const std::vector<FileData>& files) {
     if (!all_written) break;
   }
   const bool list_begun = all_written;
-  if (all_written) write_one(list_path, replacement_list(files));
+  // The list held in its name where it fits there (see list_extension),
+  // and where the file system takes such a name; else as a text.
+  const std::string named = list_name(books, files);
+  std::string list_path = directory + "/" + books + "." + list_extension;
+  bool list_in_name = false;
+  if (all_written && !named.empty()) {
+    list_path = directory + "/" + named;
+    const int fd = ::open(list_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      written.push_back(fd);
+      list_in_name = true;
+    } else if (errno == ENAMETOOLONG || errno == EINVAL) {
+      list_path = directory + "/" + books + "." + list_extension;
+    } else {
+      all_written = false;
+    }
+  }
+  if (all_written && !list_in_name) write_one(list_path, replacement_list(files));
   for (int fd : written) {
     if (all_written && ::fsync(fd) != 0) all_written = false;
     if (::close(fd) != 0) all_written = false;
@@ -496,28 +622,27 @@ bool remove_file(const std::string& path) {
 }
 
 void tidy_books(const std::string& books_path) {
-  const std::string directory = directory_of(books_path);
   const std::string books = name_of(books_path);
-  if (books.empty()) return;
-  if (finish_replacement(directory, directory + "/" + books + "." + list_extension))
-    remove_temporaries(directory, {books});
+  if (!books.empty()) tidy_directory(directory_of(books_path), {books});
 }
 
 void tidy_books(const std::vector<std::string>& books_paths) {
   if (books_paths.empty()) return;
   const std::string directory = directory_of(books_paths.front());
-  std::vector<std::string> finished;
+  std::vector<std::string> books;
   for (const std::string& path : books_paths) {
     if (directory_of(path) != directory) {
       tidy_books(path);
       continue;
     }
-    const std::string books = name_of(path);
-    if (books.empty()) continue;
-    if (finish_replacement(directory, directory + "/" + books + "." + list_extension))
-      finished.push_back(books);
+    if (!name_of(path).empty()) books.push_back(name_of(path));
   }
-  remove_temporaries(directory, finished);
+  tidy_directory(directory, books);
+}
+
+std::string replacement_list_name(const std::vector<FileData>& files) {
+  const std::string books = books_of(files);
+  return books.empty() ? "" : list_name(books, files);
 }
 
 }  // namespace platform

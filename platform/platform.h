@@ -124,6 +124,11 @@ bool replace_files(const std::vector<FileData>& files);
 // line per file (its name, the size of its new bytes and a number standing
 // for them, tab-separated) and an end line.
 std::string replacement_list(const std::vector<FileData>& files);
+// The name of the list of such a replacement when the list is held in its
+// name (an empty file, "ACME.$ZJ!ACME.ACT!SIZE!NUMBER!ACME.MRF!...", as
+// replace_files writes it when the name is not too long and no file's name
+// holds a "!"); "" when it is written as a text under the name "ACME.$ZJ".
+std::string replacement_list_name(const std::vector<FileData>& files);
 // Removes a file; false when there was none to remove.
 bool remove_file(const std::string& path);
 // Removes a program's work file, without forcing the directory: never for

@@ -88,9 +88,9 @@ class Checker:
             if kill_test.TEMPORARY.fullmatch(f):
                 continue
             if state.get(f) in history:
-                generation[f] = history.index(state.get(f))
+                generation[f] = {i for i in range(len(history)) if history[i] == state.get(f)}
             else:
-                generation[f] = -1
+                generation[f] = set()
                 self.failures.append(kill_test.none_of_the_versions(where, f, state.get(f)))
         self.failures += kill_test.apart(where, self.s, generation)
 

@@ -10,8 +10,9 @@ or removes what a stopped program left):
   between;
 - a file that had reached a version at one call has that version or a later
   one at every later call: what was saved stays saved;
-- files that belong together (the chart and its master file) are of one
-  version: both old or both new;
+- files that belong together (the chart and its master file; the new
+  master file and the current balances) are of one version: both old or
+  both new;
 - no temporary file of the system is left;
 - and, in the run that is not killed, every rename of a file of the books is
   followed by forcing the books' directory to the disk (else a power cut
@@ -72,11 +73,11 @@ SCENARIOS = {
     # ZQ-POSTG: the posting run to the printer on continuous forms: the new
     # master file and the current balances.
     'posting': dict(program='ZQ-POSTG', alone=True, keys=b'PY\r', books=POSTED_BOOKS,
-                    parameters=run_parameters(1)),
+                    parameters=run_parameters(1), together=['ACME.NMF', 'ACME.CUR']),
     # ZQ-POSTG: the year end.
     'year_end': dict(program='ZQ-POSTG', alone=True, keys=b'PY\r',
                      books=[f for f in POSTED_BOOKS if not f.endswith('.TRF')],
-                     parameters=run_parameters(2)),
+                     parameters=run_parameters(2), together=['ACME.NMF', 'ACME.CUR']),
     # ZQ-INITL on stored books: a new chart entered, F1 stores it with its
     # first master file.
     'setup': dict(program='ZQ-INITL', alone=True, keys=e2e_keys(SETUP),
@@ -232,10 +233,12 @@ def temporaries_left(where, names):
 
 def apart(where, scenario, generation):
     """A failure when the files that belong together (scenario's
-    'together') are not of one version; `generation` gives each file's
-    version number."""
-    together = [generation.get(f) for f in scenario.get('together', [])]
-    if len(set(together)) > 1:
+    'together') are not of one version; `generation` gives, per file, the
+    numbers of the versions its bytes are (more than one where versions
+    hold the same bytes, as an old current-balances file rewritten with
+    the same balances)."""
+    together = [generation.get(f, set()) for f in scenario.get('together', [])]
+    if together and not set.intersection(*together):
         return [f'{where} {" and ".join(scenario["together"])} are not of one version']
     return []
 
@@ -297,7 +300,7 @@ def check_scenario(name, bin_dir, preload, every, work):
             later = [i for i in range(start, len(history)) if history[i] == data]
             if later:
                 reached[f] = later[0]
-                generation[f] = later[0]
+                generation[f] = {i for i in range(len(history)) if history[i] == data}
             elif data in history:
                 failures.append(f'{where} {f} went back to an older version after a newer one was in place')
             else:

@@ -324,18 +324,23 @@ TEST(DiskFiles, AListIsFinishedOnlyWhenEveryFileHoldsItsListedBytes) {
 
 // A replacement that fails while its files or its list are written (here:
 // a file-size limit below the second file, or below the list) leaves the
-// old files, and neither temporary files nor a list.
+// old files, and neither temporary files nor a list.  (A list is written
+// as a text only where it does not fit in its name: here a name with a
+// "!" in it.)
 TEST(DiskFiles, AReplacementThatFailsLeavesTheOldFilesAndNoList) {
   TemporaryBooks books;
   const std::string act = (books.dir / "ACME.ACT").string();
   const std::string mrf = (books.dir / "ACME.MRF").string();
+  const std::string odd = (books.dir / "ACME.M!F").string();
   const std::vector<platform::FileData> too_big = {{act, "new chart"},
                                                    {mrf, std::string(100, 'm')}};
-  const std::vector<platform::FileData> small = {{act, "new chart"}, {mrf, "new master"}};
+  const std::vector<platform::FileData> small = {{act, "new chart"}, {odd, "new master"}};
   ASSERT_GT(platform::replacement_list(small).size(), 64U);
+  ASSERT_EQ(platform::replacement_list_name(small), "");
   for (const auto& files : {too_big, small}) {
     write_file(books.dir / "ACME.ACT", "old chart");
     write_file(books.dir / "ACME.MRF", "old master");
+    write_file(books.dir / "ACME.M!F", "old master");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -349,12 +354,20 @@ TEST(DiskFiles, AReplacementThatFailsLeavesTheOldFilesAndNoList) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the replacement did not fail";
     EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "old chart");
     EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "old master");
+    EXPECT_EQ(read_file(books.dir / "ACME.M!F"), "old master");
     for (const auto& entry : fs::directory_iterator(books.dir)) {
       const std::string name = entry.path().filename();
-      EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT")
+      EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "ACME.M!F" ||
+                  name == "PRINTER.OUT")
           << name << " left behind";
     }
   }
+  // Written as a text, such a list does its work as well.
+  ASSERT_TRUE(platform::replace_files(small));
+  EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
+  EXPECT_EQ(read_file(books.dir / "ACME.M!F"), "new master");
+  EXPECT_FALSE(fs::exists(books.dir / "ACME.$ZJ"));
+  fs::remove(books.dir / "ACME.M!F");
 
   ASSERT_TRUE(platform::replace_files({{act, "new chart"}, {mrf, "new master"}}));
   EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
@@ -415,6 +428,75 @@ TEST(DiskFiles, FilesClosedTogetherAreEachInPlaceAtTheirClose) {
   EXPECT_EQ(read_file(books.dir / "ACME.TRF"), padded("\"newer entries\"\r\n"));
   EXPECT_EQ(read_file(books.dir / "ACME.CUR"), padded("\"new balances\"\r\n"));
   EXPECT_FALSE(fs::exists(books.dir / "ACME.CUR.$ZQ"));
+}
+
+}  // namespace
+
+namespace {
+
+// The list of a replacement is most often an empty file whose name holds
+// it.  Such a list found at a start is finished as one written as a text:
+// every file put in place when each holds its listed bytes, in its
+// temporary file or in its place; nothing renamed when one does not; a
+// name that is not a list's whole name renames nothing.  Each list goes.
+TEST(DiskFiles, AListHeldInItsNameIsFinishedAsOneWrittenAsAText) {
+  TemporaryBooks books;
+  const std::string act = (books.dir / "ACME.ACT").string();
+  const std::string mrf = (books.dir / "ACME.MRF").string();
+  const std::vector<platform::FileData> files = {{act, "new chart"}, {mrf, "new master"}};
+  const std::string name = platform::replacement_list_name(files);
+  ASSERT_EQ(name.rfind("ACME.$ZJ!ACME.ACT!9!", 0), 0U) << name;
+  ASSERT_NE(name.find("!ACME.MRF!10!"), std::string::npos) << name;
+  auto only_books_left = [&books] {
+    for (const auto& entry : fs::directory_iterator(books.dir)) {
+      const std::string left = entry.path().filename();
+      EXPECT_TRUE(left == "ACME.ACT" || left == "ACME.MRF" || left == "PRINTER.OUT")
+          << left << " left behind";
+    }
+  };
+  struct Case {
+    const char* what;
+    const char* chart;       // in place
+    const char* chart_new;   // its temporary, or nullptr
+    const char* master_new;  // the master file's temporary, or nullptr
+    std::string list;        // the list's name
+    const char* chart_after;
+    const char* master_after;
+  };
+  const std::string cut = name.substr(0, name.size() - 1);
+  const Case cases[] = {
+      {"both temporaries complete", "old chart", "new chart", "new master", name, "new chart",
+       "new master"},
+      {"the chart renamed already", "new chart", nullptr, "new master", name, "new chart",
+       "new master"},
+      {"the master file's temporary cut short", "old chart", "new chart", "new mas", name,
+       "old chart", "old master"},
+      {"the master file's temporary missing", "old chart", "new chart", nullptr, name, "old chart",
+       "old master"},
+      {"a name not a list's whole name", "old chart", "new chart", "new master", cut, "old chart",
+       "old master"},
+  };
+  for (const Case& c : cases) {
+    write_file(books.dir / "ACME.ACT", c.chart);
+    write_file(books.dir / "ACME.MRF", "old master");
+    if (c.chart_new) write_file(books.dir / "ACME.ACT.$ZQ", c.chart_new);
+    if (c.master_new) write_file(books.dir / "ACME.MRF.$ZQ", c.master_new);
+    write_file(books.dir / c.list, "");
+    tidy_books("ACME");
+    EXPECT_EQ(read_file(books.dir / "ACME.ACT"), c.chart_after) << c.what;
+    EXPECT_EQ(read_file(books.dir / "ACME.MRF"), c.master_after) << c.what;
+    only_books_left();
+  }
+
+  // A replacement done leaves no list behind; one whose list is found
+  // after its renames (its removal lost) renames nothing more.
+  ASSERT_TRUE(platform::replace_files(files));
+  only_books_left();
+  write_file(books.dir / "ACME.MRF.$ZQ", "later master, unfinished");
+  write_file(books.dir / name, "");
+  tidy_books("ACME");
+  EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
+  only_books_left();
 }
 
 }  // namespace
