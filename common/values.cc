@@ -271,11 +271,12 @@ char* general_form(char* out, Decimal value, bool exponent_blank) {
     if (remainder * 2 >= divisor) ++m;
     exponent += n - digits_shown;
     n = digit_count(m);  // 13 after a carry to 10^12
-  }
-  while (m % 10 == 0) {
-    m /= 10;
-    ++exponent;
-    --n;
+    // The rounded digits may end in zeros (a mantissa itself ends in none).
+    while (m % 10 == 0) {
+      m /= 10;
+      ++exponent;
+      --n;
+    }
   }
   const int scale = n + exponent;  // value = 0.d1...dn x 10^scale
   // 0.01 <= value < 1E12 is 10^-2 <= 0.d1...dn x 10^scale < 10^12.
@@ -291,7 +292,12 @@ char* general_form(char* out, Decimal value, bool exponent_blank) {
       // The -exponent decimals, the point, the integer digits.
       char* const end = out + n + 1;
       char* at = end;
-      for (int k = exponent; k < 0; ++k) {
+      int k = -exponent;
+      for (; k >= 2; k -= 2) {
+        at = two_digits_before(at, unsigned(m % 100));
+        m /= 100;
+      }
+      if (k == 1) {
         *--at = char('0' + int(m % 10));
         m /= 10;
       }
@@ -424,9 +430,13 @@ Decimal Decimal::rounded(int places) const {
 
 std::string number_text(Decimal value) {
   char text[40];
-  char* at = text;
+  return std::string(text, number_text_into(text, value));
+}
+
+std::size_t number_text_into(char* out, Decimal value) {
+  char* at = out;
   if (value.is_negative()) *at++ = '-';
-  return std::string(text, general_form(at, value, false));
+  return std::size_t(general_form(at, value, false) - out);
 }
 
 std::string console_number(Decimal value) {

@@ -102,6 +102,8 @@ class Decimal {
 // 12 significant digits, fixed notation for 0.01 <= |v| < 1E12, otherwise
 // exponent notation such as 1E12, 1.23456789012E13, 9.99E-03.
 std::string number_text(Decimal value);
+// The same form written at `out` (room for 40 characters); returns its length.
+std::size_t number_text_into(char* out, Decimal value);
 
 // General number form as console and printer output print a number item,
 // without the trailing blank: a sign position (a blank or "-"), the digits,

@@ -308,10 +308,16 @@ TEST(NumberText, GeneralFormInFilesAndOnTheConsole) {
       {"1E-65", "1E-65", " 1E-65"},
       {"1.5E20", "1.5E20", " 1.5E 20"},
       {"123456789.12", "123456789.12", " 123456789.12"},
+      // 14 digits shown as 12: the zeros that the rounding leaves go.
+      {"1.0000000000004", "1", " 1"},
+      {"-2.5000000000049", "-2.5", "-2.5"},
+      {"0.012340000000004", "0.01234", " 0.01234"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(number_text(num(c.value)), c.text) << c.value;
     EXPECT_EQ(console_number(num(c.value)), c.console) << c.value;
+    char room[40];
+    EXPECT_EQ(std::string(room, number_text_into(room, num(c.value))), c.text) << c.value;
   }
 }
 
