@@ -331,10 +331,13 @@ bool finish_replacement(const std::string& directory, const std::string& list_pa
 // finished stay, for the next start.
 void tidy_directory(const std::string& directory, const std::vector<std::string>& books) {
   if (books.empty()) return;
-  // One look at the directory: the temporary files of each books and its
-  // lists held in their names.
+  // One look at the directory: the temporary files of each books, its
+  // lists held in their names, and whether it has a list written as a text
+  // (looked for on its own when the directory cannot be read).
   std::vector<std::vector<std::string>> temporaries(books.size()), named_lists(books.size());
+  std::vector<bool> text_list(books.size(), true);
   if (DIR* dir = ::opendir(directory.c_str())) {
+    text_list.assign(books.size(), false);
     while (const dirent* entry = ::readdir(dir)) {
       const std::string name = entry->d_name;
       for (std::size_t k = 0; k < books.size(); ++k) {
@@ -342,6 +345,9 @@ void tidy_directory(const std::string& directory, const std::vector<std::string>
           temporaries[k].push_back(name);
         else if (is_list_name_of(name, books[k]))
           named_lists[k].push_back(name);
+        else if (name.size() == books[k].size() + 1 + std::strlen(list_extension) &&
+                 name == books[k] + "." + list_extension)
+          text_list[k] = true;
       }
     }
     ::closedir(dir);
@@ -350,7 +356,7 @@ void tidy_directory(const std::string& directory, const std::vector<std::string>
   for (std::size_t k = 0; k < books.size(); ++k) {
     bool finished = true;
     const std::string list_path = directory + "/" + books[k] + "." + list_extension;
-    if (is_regular(list_path)) {
+    if (text_list[k] && is_regular(list_path)) {
       bool complete = false;
       const std::vector<ListedFile> files = listed_files(list_path, complete);
       finished = finish_replacement(directory, list_path, files, complete);
