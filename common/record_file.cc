@@ -503,6 +503,29 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
       return;
     }
   }
+  // A line of a short text and a number, as the master file and the
+  // current balances hold them, in one piece.
+  constexpr std::size_t short_code = 32;
+  if (items.size() == 2) {
+    const auto* s = std::get_if<std::string_view>(&items.begin()->value);
+    const auto* d = std::get_if<Decimal>(&(items.begin() + 1)->value);
+    if (s && d && s->size() <= short_code) {
+      const std::string number = number_text(*d);
+      char line[short_code + 64];
+      if (number.size() + s->size() + 5 <= sizeof line) {
+        char* at = line;
+        *at++ = '"';
+        at = std::copy(s->begin(), s->end(), at);
+        *at++ = '"';
+        *at++ = ',';
+        at = std::copy(number.begin(), number.end(), at);
+        *at++ = '\r';
+        *at++ = '\n';
+        f.data.append(line, static_cast<std::size_t>(at - line));
+        return;
+      }
+    }
+  }
   append_record_text(f.data, items);
   f.data += "\r\n";
 }

@@ -342,6 +342,38 @@ namespace {
 // it (an LF on its own, blanks, text after a closing quote, a CR without its
 // LF, a record cut short by the end of the data) give the fields and the end
 // of data that the rules of the fields say.
+// A record of a text and a number, as the master file and the current
+// balances hold them: the text in quotes, a comma, the number in the
+// general form, CR LF; the same for texts of any length.
+TEST(RecordFile, CodeAndAmountRecordsAsWritten) {
+  const std::string long_text(32, 'T');
+  const std::string longer_text(33, 'U');
+  struct Case {
+    std::string text;
+    const char* number;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"100 ", "12.5", "\"100 \",12.5\r\n"},
+      {"101 ", "-14714.95", "\"101 \",-14714.95\r\n"},
+      {"102 ", "-0.5", "\"102 \",-0.5\r\n"},
+      {"103 ", "0", "\"103 \",0\r\n"},
+      {"104 ", "13000000000000", "\"104 \",1.3E13\r\n"},
+      {"", "7", "\"\",7\r\n"},
+      {long_text, "-3", "\"" + long_text + "\",-3\r\n"},
+      {longer_text, "-3", "\"" + longer_text + "\",-3\r\n"},
+  };
+  TemporaryBooks books;
+  file_create("ACME.NMF", 0, 1);
+  std::string expected;
+  for (const Case& c : cases) {
+    write_record(1, {c.text, parse_number(c.number)});
+    expected += c.line;
+  }
+  file_close(1);
+  EXPECT_EQ(read_file(books.dir / "ACME.NMF"), padded(expected));
+}
+
 TEST(RecordFile, CodeAndAmountRecordsPlainAndOtherwise) {
   struct Case {
     const char* data;
