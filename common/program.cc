@@ -29,6 +29,7 @@ void start_program(const std::string& program_name, FieldInputMode mode, void (*
 
 int program_main(const std::string& program_name, FieldInputMode mode, void (*reset_state)(),
                  void (*run)(), void (*report)(const RunTimeError&)) {
+  platform::prepare_memory();
   try {
     try {
       start_program(program_name, mode, reset_state);
@@ -84,3 +85,5 @@ void stop_program(int status) {
 std::string today() { return platform::today(); }
 
 void disk_reset() { platform::disk_reset(); }
+
+void expect_large_blocks() { platform::expect_large_blocks(); }

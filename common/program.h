@@ -36,3 +36,8 @@ void start_program(const std::string& program_name, FieldInputMode mode,
 std::string today();
 // Flushes the disk system so that the user may change diskettes.
 void disk_reset();
+// A job that allocates large tables starts (the general ledger's gathering
+// of the sort records): they cost few page faults from here on (the
+// platform layer's expect_large_blocks).  Reading a large file does the
+// same by itself.
+void expect_large_blocks();

@@ -5,6 +5,7 @@
 // work files.
 #include "common/fatal.h"
 #include "common/print.h"
+#include "common/program.h"
 #include "common/record_file.h"
 #include "common/screen.h"
 #include "common/values.h"
@@ -86,6 +87,9 @@ void ask_transaction_files() {
 }
 
 void gather_transactions() {
+  // The work files' records kept in memory and the transaction files' texts
+  // are the program's large tables.
+  expect_large_blocks();
   create_work_file(1);
   for (auto& records : work_records) {
     records.clear();

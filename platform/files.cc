@@ -388,6 +388,10 @@ bool read_file(const std::string& path, std::string& data) {
     ::close(fd);
     return false;
   }
+  // The text of a large file (a transaction file, a general ledger's) is
+  // the first of a program's large blocks: the tables of a report on it
+  // follow.
+  if (st.st_size >= off_t{large_block}) expect_large_blocks();
   // Read straight into the text, with room for one byte more than the size
   // the file has now: a file that grows meanwhile is read on to its end.
   data.clear();

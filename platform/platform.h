@@ -24,6 +24,18 @@ inline constexpr int screen_columns = 80;
 
 // Starts the layer for the program of that name ("ZQ-MENU", ...).
 void start(const std::string& program_name);
+// Sets up the heap so that the large blocks a program allocates cost few
+// page faults: once large blocks are expected (expect_large_blocks), they
+// come from a huge page (memory.cc).  First thing in a program, before anything large is
+// allocated; once only.  A matter of speed: where the C library or the
+// kernel do not cooperate, nothing changes.
+void prepare_memory();
+// Large blocks follow (read_file calls it for a file of `large_block`
+// bytes or more; a program for the large tables of a job): from here on
+// the heap set up by prepare_memory gives them from a huge page.  Once in a
+// program; nothing without prepare_memory.
+inline constexpr std::size_t large_block = 128 << 10;
+void expect_large_blocks();
 
 // ---- The in-memory screen (the video services) ----
 struct Cell {
