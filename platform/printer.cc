@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -94,18 +95,20 @@ void open_printer() {
 // A report is many short writes: they are gathered here and handed on in
 // blocks of 64 KB, and what is left when the printer is flushed or closed.
 // The first `buffered` bytes of the area are gathered; in the rest the
-// print statements build their text (printer_room).  The usual room is
-// the program's own static area, which is neither allocated nor cleared: its
-// pages are only taken as far as a report writes (a short report a few of
-// them, a program that prints nothing none).  A statement that needs more
-// room than is left moves everything to a larger area of the heap.
+// print statements build their text (printer_room).  The usual room (two
+// blocks) is taken from the heap when the first statement prints, and not
+// cleared: its pages are only taken as far as a report writes, from the
+// memory the program's other large blocks come from (see memory.cc), and a
+// program that prints nothing takes none.  A statement that needs more room
+// than is left moves everything to a larger area of the heap.
 constexpr std::size_t block = printer_block;
-char usual_buffer[2 * block];
-std::unique_ptr<char[]> larger_buffer;
+constexpr std::size_t usual_size = 2 * block;
+std::unique_ptr<char[]> area_memory;
+char no_area[1];  // the room of no bytes before the first statement prints
 
 }  // namespace
 
-PrinterGathering printer_gathering = {usual_buffer, sizeof usual_buffer, 0, false};
+PrinterGathering printer_gathering = {no_area, 0, 0, false};
 
 namespace {
 
@@ -114,13 +117,13 @@ std::size_t& buffer_size = printer_gathering.size;
 std::size_t& buffered = printer_gathering.gathered;
 
 // Room for n bytes after what is gathered, what is already written there
-// kept.
+// kept; the usual room at the first call.
 [[gnu::noinline]] void grow_buffer(std::size_t n) {
-  const std::size_t size = buffered + n + block;
+  const std::size_t size = std::max(usual_size, buffered + n + block);
   std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(size);
-  std::memcpy(grown.get(), buffer, buffer_size);
-  larger_buffer = std::move(grown);
-  buffer = larger_buffer.get();
+  if (buffer_size > 0) std::memcpy(grown.get(), buffer, buffer_size);
+  area_memory = std::move(grown);
+  buffer = area_memory.get();
   buffer_size = size;
 }
 
