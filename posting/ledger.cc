@@ -149,27 +149,33 @@ void sort_in_groups(EntryKey* keys, std::size_t n) {
   };
   const std::size_t groups = std::size_t(1) << bits;
   std::vector<std::uint32_t> start(groups + 1, 0);
-  for (std::size_t i = 0; i < n; ++i) ++start[group_of(keys[i]) + 1];
+  // place[i]: first the group of key i, then the place it moves to.
+  std::vector<std::uint32_t> place(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    place[i] = group_of(keys[i]);
+    ++start[place[i] + 1];
+  }
   for (std::size_t g = 0; g < groups; ++g) start[g + 1] += start[g];
-  // order[p]: the key that belongs at place p.
-  std::vector<std::uint32_t> order(n);
   {
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < n; ++i)
-      order[next[group_of(keys[i])]++] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < n; ++i) place[i] = next[place[i]]++;
   }
-  for (std::size_t p = 0; p < n; ++p) {
-    if (order[p] == p) continue;
-    const EntryKey held = keys[p];
-    std::size_t at = p;
-    while (order[at] != p) {
-      const std::size_t from = order[at];
-      keys[at] = keys[from];
-      order[at] = static_cast<std::uint32_t>(at);
-      at = from;
+  // Each key to its place along the cycles of the order: the key held is
+  // put at its place and the key found there is held next.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (place[i] == i) continue;
+    EntryKey held = keys[i];
+    std::size_t to = place[i];
+    place[i] = static_cast<std::uint32_t>(i);
+    while (to != i) {
+      const EntryKey found = keys[to];
+      keys[to] = held;
+      held = found;
+      const std::size_t after = place[to];
+      place[to] = static_cast<std::uint32_t>(to);
+      to = after;
     }
-    keys[at] = held;
-    order[at] = static_cast<std::uint32_t>(at);
+    keys[i] = held;
   }
   for (std::size_t g = 0; g < groups; ++g) {
     if (start[g + 1] - start[g] > 1)
