@@ -997,4 +997,6 @@ const Decimal& zero_threshold() {
   return threshold;
 }
 
-bool is_zero_amount(Decimal amount) { return compare_magnitude(amount, zero_threshold()) < 0; }
+bool below_zero_threshold(Decimal amount) {
+  return compare_magnitude(amount, zero_threshold()) < 0;
+}

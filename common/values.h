@@ -177,7 +177,14 @@ bool is_digit(char c);
 // Reports treat an amount as zero when its absolute value is below the
 // zero threshold 0.005.
 const Decimal& zero_threshold();
-bool is_zero_amount(Decimal amount);
+bool below_zero_threshold(Decimal amount);
+inline bool is_zero_amount(Decimal amount) {
+  // 0 is, and so is no amount of a whole cent or more: a digit at the
+  // second decimal or above.
+  if (amount.is_zero()) return true;
+  if (amount.exponent() >= -2) return false;
+  return below_zero_threshold(amount);
+}
 
 inline constexpr std::string_view report_picture = "##,####,###.##";
 inline constexpr std::string_view ledger_picture = "###,###,###.##";

@@ -220,6 +220,10 @@ TEST(DecimalComparison, ZeroAmountsAreThoseBelowTheThreshold) {
       {"12", false},
       {"-1E20", false},
       {"0.01", false},
+      {"-0.01", false},
+      {"0.009", false},
+      {"0.1", false},
+      {"-35.3", false},
   };
   for (const auto& [text, zero] : cases) EXPECT_EQ(is_zero_amount(num(text)), zero) << text;
 }
