@@ -70,7 +70,8 @@ void print_items(std::initializer_list<PrintPart> parts);
 // print_items({a, b, c}), print_items() for print_items({}): the kind of
 // every part is known where the statement is written, so a statement for
 // the printer is written there in one piece, without a part list to go
-// through.
+// through.  (Unlike the list's, the arguments are worked out in no fixed
+// order: no part may change what another one shows.)
 template <typename... Parts>
 void print_items(const Parts&... parts);
 
@@ -152,7 +153,7 @@ inline Decimal part_of(Decimal number) { return number; }
 inline int part_of(int number) { return number; }
 inline Tab part_of(Tab t) { return t; }
 inline Separator part_of(Separator s) { return s; }
-inline InPicture part_of(InPicture p) { return p; }
+inline const InPicture& part_of(const InPicture& p) { return p; }
 
 // The most that a part can write on the printer, line ends included.
 inline std::size_t room_of(std::string_view text) { return text.size(); }
@@ -162,7 +163,7 @@ inline std::size_t room_of(int) { return number_room; }
 inline std::size_t room_of(Tab t) { return 2 + std::size_t(std::max(16, t.column - 1)); }
 // Blanks up to column 79 at most, or a line end.
 inline std::size_t room_of(Separator s) { return s.mark == ',' ? 96 : 0; }
-inline std::size_t room_of(InPicture p) { return picture_room(p.picture); }
+inline std::size_t room_of(const InPicture& p) { return picture_room(p.picture); }
 
 // A statement on the printer: `at` is where the next byte goes, `col` the
 // line's column.
@@ -206,7 +207,7 @@ struct PrinterLine {
     }
     end_line();
   }
-  void put(InPicture p) {
+  void put(const InPicture& p) {
     const std::size_t n = format_picture_into(at, p.picture, p.value);
     at += n;
     col += static_cast<int>(n);

@@ -880,7 +880,7 @@ constexpr char sixteen_blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
 // The general way's text copied to `out` (out of line: the usual ways keep
 // no string and save fewer registers).
 [[gnu::noinline, gnu::cold]] std::size_t copied_any_picture(char* out, std::string_view picture,
-                                                            Decimal value) {
+                                                            const Decimal& value) {
   return copied(out, any_picture(picture, value));
 }
 
@@ -943,7 +943,7 @@ static_assert(money_shaped(known_shapes[0]) && money_shaped(known_shapes[1]) &&
 
 // The text of one of the system's pictures, written at `out`.
 std::size_t write_money(char* out, std::string_view picture, const PictureShape& shape,
-                        Decimal value) {
+                        const Decimal& value) {
   // The magnitude in hundredths; the sign also when it rounds to zero.
   std::uint64_t units = 0;
   const bool negative = value.is_negative();
@@ -977,7 +977,7 @@ std::size_t write_money(char* out, std::string_view picture, const PictureShape&
 
 }  // namespace
 
-std::size_t format_picture_into(char* out, std::string_view picture, Decimal value) {
+std::size_t format_picture_into(char* out, std::string_view picture, const Decimal& value) {
   if (const PictureShape* known = known_shape(picture)) {
     return write_money(out, picture, *known, value);
   }

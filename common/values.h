@@ -163,8 +163,9 @@ void sort_texts(std::vector<std::string>& table, std::size_t first, std::size_t 
 // number does not fit.
 std::string format_picture(std::string_view picture, Decimal value);
 // The same text written at `out`, which has room for picture_room(picture)
-// characters; returns its length.
-std::size_t format_picture_into(char* out, std::string_view picture, Decimal value);
+// characters; returns its length.  (The value by reference: a caller whose
+// amount lies in memory hands it on as it lies.)
+std::size_t format_picture_into(char* out, std::string_view picture, const Decimal& value);
 inline std::size_t picture_room(std::string_view picture) {
   return picture.size() > 48 ? picture.size() : 48;
 }
