@@ -18,7 +18,8 @@ suite() {  # build directory, extra CMake options
   local build="$1"
   shift
   rm -rf "$build"
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  # A compiler warning fails the build: none is left standing.
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
   cmake --build "$build" -j"$jobs"
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
   # The unit tests start from the start values of the state: they pass in
@@ -48,7 +49,7 @@ if command -v clang++ >/dev/null 2>&1; then
   echo "== brief runs of the fuzz targets"
   rm -rf "$here/build-fuzz-tests"
   cmake -S "$here" -B "$here/build-fuzz-tests" -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_FUZZ=ON
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZQ_FUZZ=ON
   cmake --build "$here/build-fuzz-tests" --target fuzz_targets -j"$jobs"
   ctest --test-dir "$here/build-fuzz-tests" --output-on-failure -j"$jobs" -L fuzz
 fi

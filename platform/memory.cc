@@ -45,6 +45,8 @@
 
 namespace platform {
 
+// (With an allocator of its own there is nothing to set up.)
+#if !defined(ZQ_OWN_ALLOCATOR)
 namespace {
 
 constexpr std::uintptr_t huge_page = std::uintptr_t{2} << 20;
@@ -84,6 +86,7 @@ bool untouched(std::uintptr_t from, std::uintptr_t to) {
 }
 
 }  // namespace
+#endif
 
 void prepare_memory() {
 #if !defined(ZQ_OWN_ALLOCATOR)
