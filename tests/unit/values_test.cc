@@ -130,6 +130,57 @@ TEST(DecimalArithmetic, ResultsAreHeldWithCanonicalParts) {
   EXPECT_EQ(total, num("9.95"));
 }
 
+// Adding into a number (+=) gives the parts of operator+, and the same
+// run-time error: random numbers of up to 14 digits, many of them amounts
+// with up to two decimals, some with zeros at the end of their digits, of
+// either sign, zeros among them, exponents anywhere in the range.
+TEST(DecimalArithmetic, AddingIntoANumberIsTheSum) {
+  std::mt19937_64 random(1985);
+  const auto any_number = [&]() {
+    const int kind = static_cast<int>(random() % 4);
+    std::uint64_t mantissa = random() % 100000000000000;
+    if (kind == 0) mantissa = random() % 100000;  // small amounts
+    if (random() % 8 == 0) mantissa = mantissa / 1000 * 1000;
+    if (random() % 16 == 0) mantissa = 0;
+    int exponent = -static_cast<int>(random() % 3);  // units, tenths, cents
+    if (kind == 3) {                                 // anywhere from below the range to its top
+      if (random() % 2 == 0) mantissa %= 1000;
+      int digits = 0;
+      for (std::uint64_t m = mantissa; m != 0; m /= 10) ++digits;
+      exponent = static_cast<int>(random() % static_cast<std::uint64_t>(130 - digits)) - 66;
+    }
+    if (kind == 2) exponent = static_cast<int>(random() % 9) - 4;
+    return Decimal::from_parts(random() % 2 == 0, mantissa, exponent);
+  };
+  // And near the top of the range, where a sum may overflow.
+  std::vector<std::pair<Decimal, Decimal>> pairs;
+  for (int exponent = 40; exponent <= 62; ++exponent) {
+    for (std::uint64_t mantissa = 9; mantissa < 100000000000000; mantissa = mantissa * 10 + 9) {
+      for (int shift = -2; shift <= 2; ++shift) {
+        Decimal a, b;  // (a number beyond the range is not made)
+        if (error_of([&] {
+              a = Decimal::from_parts(false, mantissa, exponent);
+              b = Decimal::from_parts(false, mantissa / 9 * 5, exponent + shift);
+            }).empty())
+          pairs.emplace_back(a, b);
+      }
+    }
+  }
+  for (int round = 0; round < 50000; ++round) pairs.emplace_back(any_number(), any_number());
+  for (const auto& pair : pairs) {
+    const Decimal a = pair.first, b = pair.second;
+    Decimal expected, got = a;
+    const std::string expected_error = error_of([&] { expected = a + b; });
+    const std::string error = error_of([&] { got += b; });
+    const auto sum = [&] { return number_text(a) + " + " + number_text(b); };
+    ASSERT_EQ(error, expected_error) << sum();
+    if (!error.empty()) continue;
+    ASSERT_EQ(got.sign_negative(), expected.sign_negative()) << sum();
+    ASSERT_EQ(got.mantissa(), expected.mantissa()) << sum();
+    ASSERT_EQ(got.exponent(), expected.exponent()) << sum();
+  }
+}
+
 TEST(DecimalArithmetic, ExponentRangeEndsInZeroOrOverflow) {
   const Decimal largest = num("9.9999999999999E62");
   const Decimal smallest = num("1E-65");
