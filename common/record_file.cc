@@ -107,7 +107,8 @@ void append_record_text(std::string& line, std::initializer_list<WriteItem> item
       line += *s;
       line += '"';
     } else if (auto* d = std::get_if<Decimal>(&item.value)) {
-      line += number_text(*d);
+      char text[40];
+      line.append(text, number_text_into(text, *d));
     } else {
       line += std::to_string(std::get<int>(item.value));
     }
@@ -510,20 +511,18 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
     const auto* s = std::get_if<std::string_view>(&items.begin()->value);
     const auto* d = std::get_if<Decimal>(&(items.begin() + 1)->value);
     if (s && d && s->size() <= short_code) {
-      const std::string number = number_text(*d);
-      char line[short_code + 64];
-      if (number.size() + s->size() + 5 <= sizeof line) {
-        char* at = line;
-        *at++ = '"';
-        at = std::copy(s->begin(), s->end(), at);
-        *at++ = '"';
-        *at++ = ',';
-        at = std::copy(number.begin(), number.end(), at);
-        *at++ = '\r';
-        *at++ = '\n';
-        f.data.append(line, static_cast<std::size_t>(at - line));
-        return;
-      }
+      char line[1 + short_code + 2 + 40 + 2];  // the number: at most 40
+      char* at = line;
+      *at++ = '"';
+      std::memcpy(at, s->data(), s->size());
+      at += s->size();
+      *at++ = '"';
+      *at++ = ',';
+      at += number_text_into(at, *d);
+      *at++ = '\r';
+      *at++ = '\n';
+      f.data.append(line, static_cast<std::size_t>(at - line));
+      return;
     }
   }
   append_record_text(f.data, items);
