@@ -66,9 +66,16 @@ long huge_page_fallbacks() {
   return -1;
 }
 
-// The kernel's mode of transparent huge pages: "always", "madvise",
-// "never", or "" when it has none.
+// The kernel's mode of transparent huge pages for this process: "always",
+// "madvise", "never", or "" when it has none.  A process can be kept from
+// them whatever the mode (prctl PR_SET_THP_DISABLE, inherited from its
+// parent).
 std::string huge_page_mode() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  int enabled = 1;
+  while (std::getline(status, line))
+    if (std::sscanf(line.c_str(), "THP_enabled: %d", &enabled) == 1 && enabled == 0) return "never";
   std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
   std::string modes;
   std::getline(in, modes);
