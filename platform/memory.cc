@@ -35,12 +35,21 @@
 
 #include "platform/platform.h"
 
+// The layout is made for glibc's allocator (mallinfo2: glibc 2.33 and
+// later); the sanitizers bring allocators of their own.
 #if defined(__SANITIZE_ADDRESS__)
 #define ZQ_OWN_ALLOCATOR 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
 #define ZQ_OWN_ALLOCATOR 1
 #endif
+#endif
+#if defined(__GLIBC__)
+#if !__GLIBC_PREREQ(2, 33)
+#define ZQ_OWN_ALLOCATOR 1
+#endif
+#else
+#define ZQ_OWN_ALLOCATOR 1
 #endif
 
 namespace platform {

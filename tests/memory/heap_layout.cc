@@ -19,16 +19,19 @@
 
 namespace {
 
+// The heap is laid out for glibc's allocator (2.33 and later) only, not
+// for a sanitizer's (as platform/memory.cc decides).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool own_allocator = true;
+#define SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define SANITIZED 1
+#endif
+#endif
+#if defined(SANITIZED) || !defined(__GLIBC__)
 constexpr bool own_allocator = true;
 #else
-constexpr bool own_allocator = false;
-#endif
-#else
-constexpr bool own_allocator = false;
+constexpr bool own_allocator = !__GLIBC_PREREQ(2, 33);
 #endif
 
 int faults = 0;
@@ -159,7 +162,7 @@ int main() {
   if (faults > 0) return 1;
 
   if (own_allocator) {
-    std::puts("heap_layout: sound; the sanitizer's allocator has no huge page to look for");
+    std::puts("heap_layout: sound; the heap is not laid out for this allocator");
     return 77;
   }
   const std::string mode = huge_page_mode();
