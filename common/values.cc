@@ -772,7 +772,11 @@ std::string any_picture(std::string_view picture, Decimal value) {
   // zero keeps the sign of the value itself.
   const int field_length =
       integer_digits + (grouped ? (integer_digits - 1) / 3 : 0) + (value.is_negative() ? 1 : 0);
-  if (field_length > positions) return "%" + console_number(r);
+  if (field_length > positions) {
+    std::string text = "%";
+    text += console_number(r);
+    return text;
+  }
 
   std::string out(std::size_t(positions), ' ');
   if (point != std::string_view::npos) out.resize(out.size() + 1 + std::size_t(places), '0');

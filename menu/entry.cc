@@ -305,7 +305,7 @@ void review_transaction() {
 }
 
 void start_entry(const char* kind) {
-  entry_kind = kind;
+  entry_kind = std::string(kind);
   prompt_mode = 1;
   pending_message = "ENTER THE DATA REQUESTED ";
 }

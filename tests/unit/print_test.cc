@@ -115,7 +115,8 @@ TEST(Print, LongStatementsReachThePrinterWhole) {
     print_items({comma, "Y"});
     // Past column 4 already: tab(5) starts a new line; "Z" ends at column
     // 5, and the comma moves on to 19.
-    expected += " " + std::to_string(k) + " " + text + "\r\n    Z" + std::string(14, ' ') + "Y\r\n";
+    expected += ' ';
+    expected += std::to_string(k) + " " + text + "\r\n    Z" + std::string(14, ' ') + "Y\r\n";
   }
   // One statement larger than all the room the printer has at hand, begun
   // after lines already gathered: what it wrote before the room ran out is
@@ -127,7 +128,8 @@ TEST(Print, LongStatementsReachThePrinterWhole) {
     const std::string text(std::size_t(k * 53 % 7000), char('A' + k % 26));
     print_items(text, tab(5), k, "Z", semicolon);
     print_items(comma, "Y", text, "|");
-    const std::string number = " " + std::to_string(k) + " ";
+    std::string number = " ";
+    number += std::to_string(k) + " ";
     expected += text + "\r\n    " + number + "Z" + std::string(14 - number.size(), ' ') + "Y" +
                 text + "|\r\n";
   }

@@ -39,7 +39,9 @@ struct Case {
 std::string numbered_records(int count, std::vector<std::string>& texts) {
   std::string bytes;
   for (int n = 1; n <= count; ++n) {
-    texts.push_back("R" + std::to_string(n));
+    std::string text = "R";
+    text += std::to_string(n);
+    texts.push_back(text);
     bytes += record(texts.back());
   }
   return bytes;
