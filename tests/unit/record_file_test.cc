@@ -337,11 +337,6 @@ TEST(RecordFile, ANumberOutOfRangeNamesItsFileAndRecord) {
 
 namespace {
 
-// Master and balance records as the programs read them, a code and an
-// amount a line: the well-formed line and every way a line can differ from
-// it (an LF on its own, blanks, text after a closing quote, a CR without its
-// LF, a record cut short by the end of the data) give the fields and the end
-// of data that the rules of the fields say.
 // A record of a text and a number, as the master file and the current
 // balances hold them: the text in quotes, a comma, the number in the
 // general form, CR LF; the same for texts of any length.
@@ -374,6 +369,11 @@ TEST(RecordFile, CodeAndAmountRecordsAsWritten) {
   EXPECT_EQ(read_file(books.dir / "ACME.NMF"), padded(expected));
 }
 
+// Master and balance records as the programs read them, a code and an
+// amount a line: the well-formed line and every way a line can differ from
+// it (an LF on its own, blanks, text after a closing quote, a CR without its
+// LF, a record cut short by the end of the data) give the fields and the end
+// of data that the rules of the fields say.
 TEST(RecordFile, CodeAndAmountRecordsPlainAndOtherwise) {
   struct Case {
     const char* data;
