@@ -498,7 +498,7 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
         s && s->size() <= short_text) {
       char line[short_text + 4];
       line[0] = '"';
-      std::memcpy(line + 1, s->data(), s->size());
+      std::copy(s->begin(), s->end(), line + 1);  // (an empty view may hold no pointer)
       std::memcpy(line + 1 + s->size(), "\"\r\n", 3);
       f.data.append(line, s->size() + 4);
       return;
@@ -514,8 +514,7 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
       char line[1 + short_code + 2 + 40 + 2];  // the number: at most 40
       char* at = line;
       *at++ = '"';
-      std::memcpy(at, s->data(), s->size());
-      at += s->size();
+      at = std::copy(s->begin(), s->end(), at);
       *at++ = '"';
       *at++ = ',';
       at += number_text_into(at, *d);

@@ -365,6 +365,10 @@ TEST(RecordFile, CodeAndAmountRecordsAsWritten) {
     write_record(1, {c.text, parse_number(c.number)});
     expected += c.line;
   }
+  // An empty text that points nowhere, alone and with a number.
+  write_record(1, {std::string_view(), parse_number("7")});
+  write_record(1, {std::string_view()});
+  expected += "\"\",7\r\n\"\"\r\n";
   file_close(1);
   EXPECT_EQ(read_file(books.dir / "ACME.NMF"), padded(expected));
 }
