@@ -217,7 +217,9 @@ struct PrinterGathering {
   bool open_and_sound;
 };
 extern PrinterGathering printer_gathering;
-inline constexpr std::size_t printer_block = 1 << 16;
+// 128 KB: each write to a file costs some microseconds of its own besides
+// its bytes (a 1 MB report in 64 KB blocks ~0.44 ms here, in 128 KB ~0.39).
+inline constexpr std::size_t printer_block = 1 << 17;
 char* printer_room_slowly(std::size_t n);
 void printer_take_slowly(std::size_t n);
 

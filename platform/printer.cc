@@ -93,7 +93,7 @@ void open_printer() {
 }
 
 // A report is many short writes: they are gathered here and handed on in
-// blocks of 64 KB, and what is left when the printer is flushed or closed.
+// blocks of 128 KB, and what is left when the printer is flushed or closed.
 // The first `buffered` bytes of the area are gathered; in the rest the
 // print statements build their text (printer_room).  The usual room (two
 // blocks) is taken from the heap when the first statement prints, and not
