@@ -232,7 +232,8 @@ std::string new_printout_pdf(const std::string& directory) {
 }
 
 void printer_write(std::string_view bytes) {
-  std::memcpy(printer_room(bytes.size()), bytes.data(), bytes.size());
+  // (An empty view may point nowhere.)
+  std::copy(bytes.begin(), bytes.end(), printer_room(bytes.size()));
   printer_take(bytes.size());
 }
 

@@ -171,6 +171,7 @@ TEST(Printer, AppendsToTheFileOrACommandAndIsHandedOnBeforeAWait) {
 
   setenv("ZQ_PRINTER", ("|cat >" + (books.dir / "PIPED.OUT").string()).c_str(), 1);
   platform::printer_write("A\r\n");
+  platform::printer_write(std::string_view());  // nothing, from nowhere
   platform::printer_write("B\r\n");
   platform::printer_close();
   EXPECT_EQ(read_file(books.dir / "PIPED.OUT"), "A\r\nB\r\n");
