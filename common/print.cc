@@ -21,91 +21,8 @@ int column = 0;
 namespace {
 
 using print_detail::column;
-using print_detail::copy_bytes;
 using print_detail::number_room;
 using print_detail::output;
-using print_detail::sixteen_blanks;
-
-// Writes n blanks, 16 at a time.
-inline void write_blanks(char* to, std::size_t n) {
-  if (n <= 16) {
-    copy_bytes(to, sixteen_blanks, n);
-    return;
-  }
-  for (std::size_t k = 0; k + 16 < n; k += 16) std::memcpy(to + k, sixteen_blanks, 16);
-  std::memcpy(to + n - 16, sixteen_blanks, 16);
-}
-
-// A statement for the printer is built in the printer's own room (a report
-// prints many short items).
-constexpr std::size_t usual_room = 512;
-
-// The printer's room for `size` bytes, what is written there kept (out of
-// line: the statement's pointers stay in registers around it).
-[[gnu::noinline]] char* larger_room(std::size_t size) { return platform::printer_room(size); }
-
-// A statement's output on the printer, from `start` to `at`, with room up
-// to `end`; given to the printer in one piece when the statement is done.
-struct OnPrinter {
-  char* start = platform::printer_room(usual_room);
-  char* at = start;
-  char* end = start + usual_room;
-  char* room(std::size_t n) {
-    if (std::size_t(end - at) < n) [[unlikely]] {
-      const std::size_t used = std::size_t(at - start);
-      const std::size_t size = used + n + usual_room;
-      start = larger_room(size);
-      at = start + used;
-      end = start + size;
-    }
-    char* here = at;
-    at += n;
-    return here;
-  }
-  // Returns the columns that the text takes.
-  int put(std::string_view text) {
-    copy_bytes(room(text.size()), text.data(), text.size());
-    return static_cast<int>(text.size());
-  }
-  int put_number(Decimal number, bool blank_after) {
-    return put_formed(blank_after, console_number_into, number);
-  }
-  int put_whole(int number, bool blank_after) {
-    return put_formed(blank_after, whole_number_into, number);
-  }
-  // A number's form written in place, and a blank after it if asked.
-  template <typename Number>
-  int put_formed(bool blank_after, std::size_t (*form)(char*, Number), Number number) {
-    char* place = room(number_room);
-    std::size_t n = form(place, number);
-    if (blank_after) place[n++] = ' ';
-    at = place + n;
-    return static_cast<int>(n);
-  }
-  int put(InPicture item) {
-    char* place = room(picture_room(item.picture));
-    const std::size_t n = format_picture_into(place, item.picture, item.value);
-    at = place + n;
-    return static_cast<int>(n);
-  }
-  void blanks(std::size_t n) {
-    if (n <= 16) {
-      // 16 blanks at once: those past the n are within the room and are
-      // written over by what follows (or left out of the statement).
-      char* place = room(16);
-      std::memcpy(place, sixteen_blanks, 16);
-      at = place + n;
-      return;
-    }
-    write_blanks(room(n), n);
-  }
-  void end_line() {
-    char* place = room(2);
-    place[0] = '\r';
-    place[1] = '\n';
-  }
-  void done() { platform::printer_take(std::size_t(at - start)); }
-};
 
 // A statement's output on the console, character by character.
 struct OnConsole {
@@ -157,14 +74,12 @@ void blanks_to(Out& out, int& col, int target) {
 // when the line stands exactly at one; past the last zone a new line.
 template <typename Out>
 void next_zone(Out& out, int& col) {
-  for (int zone : {19, 39, 59, 79}) {
-    if (col == zone) return;
-    if (col < zone) {
-      blanks_to(out, col, zone);
-      return;
-    }
+  const int zone = print_detail::next_zone_start(col);
+  if (zone < 0) {
+    line_end(out, col);
+  } else {
+    blanks_to(out, col, zone);
   }
-  line_end(out, col);
 }
 
 template <typename Out>
@@ -216,12 +131,40 @@ template <typename Out>
   column = col;
 }
 
+// A statement of a part list on the printer: written as a statement with
+// its parts as arguments is (print.h), each part taken from the list.
+void print_list_on_printer(std::initializer_list<PrintPart> parts) {
+  using print_detail::room_of;
+  std::size_t room = 2;
+  for (const PrintPart& part : parts)
+    room += std::visit([](const auto& value) { return room_of(value); }, part.value);
+  char* const start = platform::printer_room(room);
+  print_detail::PrinterLine line{start, column};
+  const PrintPart* const last = parts.size() ? parts.end() - 1 : nullptr;
+  for (const PrintPart& part : parts) {
+    std::visit(
+        [&line, at_end = &part == last](const auto& value) {
+          using Part = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<Part, Decimal> || std::is_same_v<Part, int>) {
+            line.put(value, !at_end);  // a number has a blank after it unless it ends
+          } else {
+            line.put(value);
+          }
+        },
+        part.value);
+  }
+  // A statement whose last item is followed by a separator leaves the line
+  // open.
+  if (parts.size() == 0 || last->value.index() != 3) line.end_line();
+  platform::printer_take(std::size_t(line.at - start));
+  column = line.col;
+}
+
 }  // namespace
 
 void print_items(std::initializer_list<PrintPart> parts) {
   if (output == Device::printer) {
-    OnPrinter out;
-    print_on(out, parts);
+    print_list_on_printer(parts);
   } else {
     OnConsole out;
     print_on(out, parts);
@@ -233,13 +176,13 @@ void print_empty_lines(int count) {
   if (output == Device::printer) {
     // The first line end ends a started line, the others are lines of their
     // own: all of them line ends, given in one piece.
-    OnPrinter out;
-    char* at = out.room(2 * std::size_t(count));
+    const std::size_t n = 2 * std::size_t(count);
+    char* at = platform::printer_room(n);
     for (int k = 0; k < count; ++k, at += 2) {
       at[0] = '\r';
       at[1] = '\n';
     }
-    out.done();
+    platform::printer_take(n);
   } else {
     for (int k = 0; k < count; ++k) platform::console_line_end();
   }
@@ -259,9 +202,9 @@ void set_output(Device device) {
   if (device == output) return;
   if (column > 0) {
     if (output == Device::printer) {
-      OnPrinter out;
-      out.end_line();
-      out.done();
+      print_detail::PrinterLine line{platform::printer_room(2), column};
+      line.end_line();
+      platform::printer_take(2);
     } else {
       platform::console_line_end();
     }

@@ -165,6 +165,15 @@ inline std::size_t room_of(Tab t) { return 2 + std::size_t(std::max(16, t.column
 inline std::size_t room_of(Separator s) { return s.mark == ',' ? 96 : 0; }
 inline std::size_t room_of(const InPicture& p) { return picture_room(p.picture); }
 
+// Where a "," separator takes a line that stands at column `col`: blanks
+// up to the next zone start (19, 39, 59, 79), nothing when it stands exactly
+// at one; -1 past the last zone, for a new line.
+constexpr int next_zone_start(int col) {
+  for (int zone : {19, 39, 59, 79})
+    if (col <= zone) return zone;
+  return -1;
+}
+
 // A statement on the printer: `at` is where the next byte goes, `col` the
 // line's column.
 struct PrinterLine {
@@ -196,16 +205,12 @@ struct PrinterLine {
   }
   void put(Separator s) {
     if (s.mark != ',') return;
-    // The next zone start (19, 39, 59, 79); nothing when the line stands
-    // exactly at one; past the last zone a new line.
-    for (int zone : {19, 39, 59, 79}) {
-      if (col == zone) return;
-      if (col < zone) {
-        blanks_to(zone);
-        return;
-      }
+    const int zone = next_zone_start(col);
+    if (zone < 0) {
+      end_line();
+    } else {
+      blanks_to(zone);
     }
-    end_line();
   }
   void put(const InPicture& p) {
     const std::size_t n = format_picture_into(at, p.picture, p.value);

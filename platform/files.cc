@@ -140,11 +140,17 @@ struct ListedFile {
   std::uint64_t number = 0;
 };
 
-std::string list_line(const std::string& name, const std::string& bytes) {
+// What a list says of a file's new bytes: their size and their content
+// number, each after `separator`.
+std::string description(char separator, const std::string& bytes) {
   char described[48];
-  std::snprintf(described, sizeof described, "\t%zu\t%016llx", bytes.size(),
+  std::snprintf(described, sizeof described, "%c%zu%c%016llx", separator, bytes.size(), separator,
                 static_cast<unsigned long long>(content_number(bytes)));
-  return name + described + "\n";
+  return described;
+}
+
+std::string list_line(const std::string& name, const std::string& bytes) {
+  return name + description('\t', bytes) + "\n";
 }
 
 // The files of a replacement list, or nothing when it is not complete.
@@ -209,11 +215,7 @@ std::string list_name(const std::string& books, const std::vector<FileData>& fil
   for (const FileData& f : files) {
     const std::string file = name_of(f.path);
     if (file.empty() || file.find(list_name_separator) != std::string::npos) return "";
-    char described[48];
-    std::snprintf(described, sizeof described, "%c%zu%c%016llx", list_name_separator,
-                  f.bytes.size(), list_name_separator,
-                  static_cast<unsigned long long>(content_number(f.bytes)));
-    name += list_name_separator + file + described;
+    name += list_name_separator + file + description(list_name_separator, f.bytes);
   }
   return name.size() <= longest_name ? name : "";
 }
