@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <initializer_list>
+#include <string_view>
 
 #include "common/fatal.h"
 #include "common/record_file.h"
@@ -26,6 +29,18 @@ namespace fs = std::filesystem;
 std::string padded(std::string data) {
   data.append(128 - data.size() % 128, '\x1a');
   return data;
+}
+
+// Nothing is left in the books' directory but the chart, the master file,
+// the printout and the files `also` names.
+void expect_only_books_left(const fs::path& dir,
+                            std::initializer_list<std::string_view> also = {}) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename();
+    const bool kept = name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT" ||
+                      std::find(also.begin(), also.end(), name) != also.end();
+    EXPECT_TRUE(kept) << name << " left behind";
+  }
 }
 
 TEST(DiskFiles, ACreatedFileReplacesTheOldOneOnlyWhenComplete) {
@@ -80,11 +95,7 @@ TEST(DiskFiles, FilesClosedTogetherAreReplacedAsOne) {
   file_close_together({1, 2});
   EXPECT_EQ(read_file(books.dir / "ACME.ACT"), padded("0\r\n"));
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), padded("\"100 \",1\r\n"));
-  for (const auto& entry : fs::directory_iterator(books.dir)) {
-    const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT")
-        << name << " left behind";
-  }
+  expect_only_books_left(books.dir);
 }
 
 // A program stopped after the replacement list was in force, before the
@@ -117,11 +128,7 @@ TEST(DiskFiles, TheNextStartFinishesOrForgetsAReplacementOfSeveralFiles) {
   tidy_books("ACME");
   EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "newer master");
-  for (const auto& entry : fs::directory_iterator(books.dir)) {
-    const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT")
-        << name << " left behind";
-  }
+  expect_only_books_left(books.dir);
 }
 
 TEST(DiskFiles, OnlyTheTemporaryFilesOfTheBooksAreRemoved) {
@@ -249,11 +256,7 @@ TEST(DiskFiles, AListPutsInPlaceOnlyTemporariesThatHoldItsBytes) {
   tidy_books("ACME");
   EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
-  for (const auto& entry : fs::directory_iterator(books.dir)) {
-    const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT")
-        << name << " left behind";
-  }
+  expect_only_books_left(books.dir);
 
   // A damaged description is a list that is not complete: nothing renamed.
   write_file(books.dir / "ACME.MRF.$ZQ", "other master");
@@ -278,13 +281,6 @@ TEST(DiskFiles, AListIsFinishedOnlyWhenEveryFileHoldsItsListedBytes) {
   const std::string act = (books.dir / "ACME.ACT").string();
   const std::string mrf = (books.dir / "ACME.MRF").string();
   const std::string list = platform::replacement_list({{act, "new chart"}, {mrf, "new master"}});
-  auto only_books_left = [&books] {
-    for (const auto& entry : fs::directory_iterator(books.dir)) {
-      const std::string name = entry.path().filename();
-      EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "PRINTER.OUT")
-          << name << " left behind";
-    }
-  };
 
   // The master file's temporary cut short, or missing, beside the old one.
   for (const char* master_left : {"new mas", ""}) {
@@ -296,7 +292,7 @@ TEST(DiskFiles, AListIsFinishedOnlyWhenEveryFileHoldsItsListedBytes) {
     tidy_books("ACME");
     EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "old chart") << master_left;
     EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "old master") << master_left;
-    only_books_left();
+    expect_only_books_left(books.dir);
   }
 
   // The chart already in place (its rename done), the master file's
@@ -307,7 +303,7 @@ TEST(DiskFiles, AListIsFinishedOnlyWhenEveryFileHoldsItsListedBytes) {
   tidy_books("ACME");
   EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "new chart");
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
-  only_books_left();
+  expect_only_books_left(books.dir);
 
   // The chart in place has other bytes than listed (changed since) and its
   // temporary is gone: the master file's complete temporary is not put in
@@ -319,7 +315,7 @@ TEST(DiskFiles, AListIsFinishedOnlyWhenEveryFileHoldsItsListedBytes) {
   tidy_books("ACME");
   EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "newer chart");
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "old master");
-  only_books_left();
+  expect_only_books_left(books.dir);
 }
 
 // A replacement that fails while its files or its list are written (here:
@@ -355,12 +351,7 @@ TEST(DiskFiles, AReplacementThatFailsLeavesTheOldFilesAndNoList) {
     EXPECT_EQ(read_file(books.dir / "ACME.ACT"), "old chart");
     EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "old master");
     EXPECT_EQ(read_file(books.dir / "ACME.M!F"), "old master");
-    for (const auto& entry : fs::directory_iterator(books.dir)) {
-      const std::string name = entry.path().filename();
-      EXPECT_TRUE(name == "ACME.ACT" || name == "ACME.MRF" || name == "ACME.M!F" ||
-                  name == "PRINTER.OUT")
-          << name << " left behind";
-    }
+    expect_only_books_left(books.dir, {"ACME.M!F"});
   }
   // Written as a text, such a list does its work as well.
   ASSERT_TRUE(platform::replace_files(small));
@@ -447,13 +438,6 @@ TEST(DiskFiles, AListHeldInItsNameIsFinishedAsOneWrittenAsAText) {
   const std::string name = platform::replacement_list_name(files);
   ASSERT_EQ(name.rfind("ACME.$ZJ!ACME.ACT!9!", 0), 0U) << name;
   ASSERT_NE(name.find("!ACME.MRF!10!"), std::string::npos) << name;
-  auto only_books_left = [&books] {
-    for (const auto& entry : fs::directory_iterator(books.dir)) {
-      const std::string left = entry.path().filename();
-      EXPECT_TRUE(left == "ACME.ACT" || left == "ACME.MRF" || left == "PRINTER.OUT")
-          << left << " left behind";
-    }
-  };
   struct Case {
     const char* what;
     const char* chart;       // in place
@@ -485,18 +469,18 @@ TEST(DiskFiles, AListHeldInItsNameIsFinishedAsOneWrittenAsAText) {
     tidy_books("ACME");
     EXPECT_EQ(read_file(books.dir / "ACME.ACT"), c.chart_after) << c.what;
     EXPECT_EQ(read_file(books.dir / "ACME.MRF"), c.master_after) << c.what;
-    only_books_left();
+    expect_only_books_left(books.dir);
   }
 
   // A replacement done leaves no list behind; one whose list is found
   // after its renames (its removal lost) renames nothing more.
   ASSERT_TRUE(platform::replace_files(files));
-  only_books_left();
+  expect_only_books_left(books.dir);
   write_file(books.dir / "ACME.MRF.$ZQ", "later master, unfinished");
   write_file(books.dir / name, "");
   tidy_books("ACME");
   EXPECT_EQ(read_file(books.dir / "ACME.MRF"), "new master");
-  only_books_left();
+  expect_only_books_left(books.dir);
 }
 
 }  // namespace

@@ -323,19 +323,25 @@ def all_deleted_case():
     b.write(after, "ACME.CUR", data)
 
 
-def two_entries_case():
-    """Exactly two entries, the second dated before the first."""
+def two_entries_books(name, months):
+    """Exactly two entries, the second dated before the first, posted onto
+    the month figures `months`."""
     entries = [ENTRIES[19], ENTRIES[1]]  # 02/28 and then 02/03
-    before = os.path.join(case("post_two_entries"), "before")
+    before = os.path.join(case(name), "before")
     common_books(before)
     b.write(before, "ACME.ACT", b.chart(*CHART))
-    b.write(before, "ACME.MRF", b.master(CHART, OPENING, OPENING_MONTHS))
+    b.write(before, "ACME.MRF", b.master(CHART, OPENING, months))
     b.write(before, "ACME.TRF", b.transaction_file([b.entry_body(*e) for e in entries]))
     # 100: 5500 + 640 + 1200 = 7340; 400 in February: 640 + 1200 = 1840.
-    data = b.master(CHART, dict(OPENING, **{"100 ": 7340}), {**OPENING_MONTHS, ("400 ", 2): 1840})
-    after = os.path.join(case("post_two_entries"), "after")
+    data = b.master(CHART, dict(OPENING, **{"100 ": 7340}), {**months, ("400 ", 2): 1840})
+    after = os.path.join(case(name), "after")
     b.write(after, "ACME.NMF", data)
     b.write(after, "ACME.CUR", data)
+
+
+def two_entries_case():
+    """Exactly two entries, the second dated before the first."""
+    two_entries_books("post_two_entries", OPENING_MONTHS)
 
 
 # Amounts of a month below half a cent are left out of that month's list
@@ -353,17 +359,7 @@ TINY_MONTHS = {("400 ", 1): "1200.003", ("410 ", 1): "0.004", ("400 ", 3): "0.00
 
 def tiny_month_amounts_case():
     """Amounts below half a cent in the month lists (two entries posted)."""
-    entries = [ENTRIES[19], ENTRIES[1]]  # 02/28 and then 02/03
-    before = os.path.join(case("post_tiny_month_amounts"), "before")
-    common_books(before)
-    b.write(before, "ACME.ACT", b.chart(*CHART))
-    b.write(before, "ACME.MRF", b.master(CHART, OPENING, TINY_MONTHS))
-    b.write(before, "ACME.TRF", b.transaction_file([b.entry_body(*e) for e in entries]))
-    # 100: 5500 + 640 + 1200 = 7340; 400 in February: 640 + 1200 = 1840.
-    data = b.master(CHART, dict(OPENING, **{"100 ": 7340}), {**TINY_MONTHS, ("400 ", 2): 1840})
-    after = os.path.join(case("post_tiny_month_amounts"), "after")
-    b.write(after, "ACME.NMF", data)
-    b.write(after, "ACME.CUR", data)
+    two_entries_books("post_tiny_month_amounts", TINY_MONTHS)
 
 
 def many_entries_case():
