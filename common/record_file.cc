@@ -45,6 +45,17 @@ OpenFile& file(int file_no) {
   return files[file_no];
 }
 
+// An open file that records are written to: a file is written from its
+// start, so its first write empties it.
+OpenFile& file_to_write(int file_no) {
+  OpenFile& f = file(file_no);
+  if (!f.written) {
+    f.data.clear();
+    f.written = true;
+  }
+  return f;
+}
+
 // The bytes of a file on disk, up to its first end-of-data character.
 bool read_disk_file(const std::string& path, std::string& data) {
   if (!platform::read_file(path, data)) return false;
@@ -486,11 +497,7 @@ int file_size(const std::string& name) {
 }
 
 void write_record(int file_no, std::initializer_list<WriteItem> items) {
-  OpenFile& f = file(file_no);
-  if (!f.written) {
-    f.data.clear();  // a file is written from its start
-    f.written = true;
-  }
+  OpenFile& f = file_to_write(file_no);
   // A line of one short text, as work files hold them, in one piece.
   constexpr std::size_t short_text = 252;
   if (items.size() == 1) {
@@ -529,11 +536,7 @@ void write_record(int file_no, std::initializer_list<WriteItem> items) {
 }
 
 char* text_records_room(int file_no, std::size_t count, std::size_t length) {
-  OpenFile& f = file(file_no);
-  if (!f.written) {
-    f.data.clear();  // a file is written from its start
-    f.written = true;
-  }
+  OpenFile& f = file_to_write(file_no);
   const std::size_t start = f.data.size();
   f.data.resize(start + count * (length + 4));
   char* const room = f.data.data() + start + 1;
@@ -555,11 +558,7 @@ void reserve_data(int file_no, std::size_t bytes) { file(file_no).data.reserve(b
 
 void write_same_records(int from_file_no, int file_no) {
   const OpenFile& from = file(from_file_no);
-  OpenFile& f = file(file_no);
-  if (!f.written) {
-    f.data.clear();  // a file is written from its start
-    f.written = true;
-  }
+  OpenFile& f = file_to_write(file_no);
   if (from.written) f.data += from.data;
 }
 

@@ -178,9 +178,7 @@ void sort_in_groups(EntryKey* keys, std::size_t n) {
     keys[i] = held;
   }
   for (std::size_t g = 0; g < groups; ++g) {
-    if (start[g + 1] - start[g] > 1)
-      std::sort(keys + start[g], keys + start[g + 1],
-                [](const EntryKey& a, const EntryKey& b) { return key_word(a) < key_word(b); });
+    if (start[g + 1] - start[g] > 1) std::sort(keys + start[g], keys + start[g + 1], word_less);
   }
 }
 
