@@ -18,7 +18,10 @@ every file of the books is one of the complete versions the program gives
 it, with no temporary file left.  A run whose writes did not fail ends as
 the run without a limit does.
 
-Usage: full_disk.py limit|small BIN_DIR PRELOAD [SCENARIO...]
+Usage: full_disk.py limit|small BIN_DIR COUNTER [SCENARIO...]
+
+COUNTER is the kill test's call counter (kill_at_call), which here only
+keeps the versions of the files in the run without a limit.
 """
 import os
 import pathlib
@@ -44,10 +47,10 @@ def last_screen(text):
 
 
 class Checker:
-    def __init__(self, name, bin_dir, preload, work, books=None):
+    def __init__(self, name, bin_dir, counter, work, books=None):
         self.name = name
         self.s = kill_test.SCENARIOS[name]
-        self.run = kill_test.Run(work, bin_dir, preload, self.s, books=books)
+        self.run = kill_test.Run(work, bin_dir, counter, self.s, books=books)
         self.work = pathlib.Path(work)
         self.failures = []
         # The run without a limit: the versions of every file, their sizes,
@@ -132,8 +135,8 @@ def small_file_system(checker, books):
 
 
 def main():
-    mode, bin_dir, preload, *names = sys.argv[1:]
-    bin_dir, preload = os.path.realpath(bin_dir), os.path.realpath(preload)
+    mode, bin_dir, counter, *names = sys.argv[1:]
+    bin_dir, counter = os.path.realpath(bin_dir), os.path.realpath(counter)
     names = names or list(kill_test.SCENARIOS)
     if mode == 'small' and os.environ.get('ZQ_IN_NAMESPACE') != '1':
         if subprocess.run(['unshare', '-m', 'true'], stderr=subprocess.DEVNULL).returncode != 0:
@@ -154,7 +157,7 @@ def main():
                 sys.exit(77)
         try:
             for name in names:
-                checker = Checker(name, bin_dir, preload, work, books=books)
+                checker = Checker(name, bin_dir, counter, work, books=books)
                 if mode == 'limit':
                     size_limits(checker)
                 else:

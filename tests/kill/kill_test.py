@@ -18,9 +18,10 @@ or removes what a stopped program left):
   followed by forcing the books' directory to the disk (else a power cut
   could bring the old file back after the program went on).
 
-Usage: kill_test.py BIN_DIR PRELOAD [--every K] [SCENARIO...]
+Usage: kill_test.py BIN_DIR COUNTER [--every K] [SCENARIO...]
 
-BIN_DIR holds the programs, PRELOAD the call counter (kill_at_call.so).
+BIN_DIR holds the programs, COUNTER is the call counter (kill_at_call),
+which runs the program traced.
 --every K kills at every K-th call (and at the last three) only, as the test
 suite does; the default is every call.  Scenarios: save, posting, year_end,
 setup, ledger (all when none is named).
@@ -110,9 +111,9 @@ def make_programs(work, bin_dir):
 
 
 class Run:
-    def __init__(self, work, bin_dir, preload, scenario, books=None):
+    def __init__(self, work, bin_dir, counter, scenario, books=None):
         self.work = pathlib.Path(work)
-        self.preload = preload
+        self.counter = counter
         self.s = scenario
         self.books = pathlib.Path(books) if books else self.work / 'books'
         self.status = None
@@ -147,10 +148,11 @@ class Run:
         counter = self.work / 'counter'
         counter.write_bytes(bytes(8))
         env = dict(os.environ, ZQ_TODAY='850115', ZQ_PRINTER=printer or str(self.work / 'printer.txt'),
-                   ZQ_KILL_COUNTER=str(counter), ZQ_KILL_AT=str(kill_at), LD_PRELOAD=self.preload)
+                   ZQ_KILL_COUNTER=str(counter), ZQ_KILL_AT=str(kill_at))
         env.pop('ZQ_SCREEN', None)
-        # Under AddressSanitizer the counter is loaded before its run-time.
-        env['ASAN_OPTIONS'] = ':'.join(filter(None, [env.get('ASAN_OPTIONS'), 'verify_asan_link_order=0']))
+        # LeakSanitizer cannot work in a traced process (every other test
+        # looks for leaks).
+        env['ASAN_OPTIONS'] = ':'.join(filter(None, [env.get('ASAN_OPTIONS'), 'detect_leaks=0']))
         for name in [k for k in env if k.startswith('ZQ_DRIVE_')]:
             del env[name]
         if versions:
@@ -159,7 +161,7 @@ class Run:
             env['ZQ_KILL_LOG'] = str(log)
         if screen:
             env['ZQ_SCREEN'] = '/dev/fd/2'
-        done = subprocess.run([str(pathlib.Path(self.bin) / self.s['program'])], input=self.s['keys'],
+        done = subprocess.run([self.counter, str(pathlib.Path(self.bin) / self.s['program'])], input=self.s['keys'],
                               cwd=self.books, env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE if screen else subprocess.DEVNULL, preexec_fn=preexec)
         self.status = done.returncode
@@ -170,7 +172,6 @@ class Run:
         """The next start on these books: ZQ-STMNT tidies the books at its
         start and then only reads, up to its first question."""
         env = dict(os.environ, ZQ_TODAY='850115', ZQ_PRINTER=str(self.work / 'printer.txt'))
-        env.pop('LD_PRELOAD', None)
         subprocess.run([str(self.tidy_bin / 'ZQ-STMNT')], stdin=subprocess.DEVNULL, cwd=self.books,
                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -264,10 +265,10 @@ def report(failures):
     sys.exit(1 if failures else 0)
 
 
-def check_scenario(name, bin_dir, preload, every, work):
+def check_scenario(name, bin_dir, counter, every, work):
     s = SCENARIOS[name]
     failures = []
-    run = Run(work, bin_dir, preload, s)
+    run = Run(work, bin_dir, counter, s)
     log = pathlib.Path(work) / 'calls.txt'
     log.unlink(missing_ok=True)
     versions, final, _, total = reference_run(run, pathlib.Path(work) / 'versions', log=log)
@@ -312,7 +313,7 @@ def check_scenario(name, bin_dir, preload, every, work):
 
 def main():
     args = sys.argv[1:]
-    bin_dir, preload = os.path.realpath(args[0]), os.path.realpath(args[1])
+    bin_dir, counter = os.path.realpath(args[0]), os.path.realpath(args[1])
     args = args[2:]
     every = 1
     if args[:1] == ['--every']:
@@ -323,7 +324,7 @@ def main():
     with scratch_directory('zq-kill-') as work:
         make_programs(work, bin_dir)
         for name in names:
-            failures += check_scenario(name, bin_dir, preload, every, work)
+            failures += check_scenario(name, bin_dir, counter, every, work)
     report(failures)
 
 
