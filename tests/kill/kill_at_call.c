@@ -56,6 +56,15 @@ static void fail(const char* what) {
   exit(125);
 }
 
+/* A path too long for its room ends the count: a shortened one would name
+ * another file. */
+static void check_room(int length, size_t room) {
+  if (length < 0 || (size_t)length >= room) {
+    errno = ENAMETOOLONG;
+    fail("a path");
+  }
+}
+
 static void start(void) {
   const char* path = getenv("ZQ_KILL_COUNTER");
   const char* at = getenv("ZQ_KILL_AT");
@@ -98,9 +107,9 @@ static void read_text(pid_t pid, uint64_t address, char* text, size_t room) {
 static void descriptor_target(pid_t pid, int fd, char* out, size_t room) {
   char link[64];
   if (fd == AT_FDCWD)
-    snprintf(link, sizeof link, "/proc/%d/cwd", (int)pid);
+    check_room(snprintf(link, sizeof link, "/proc/%d/cwd", (int)pid), sizeof link);
   else
-    snprintf(link, sizeof link, "/proc/%d/fd/%d", (int)pid, fd);
+    check_room(snprintf(link, sizeof link, "/proc/%d/fd/%d", (int)pid, fd), sizeof link);
   ssize_t k = readlink(link, out, room - 1);
   out[k > 0 ? k : 0] = 0;
 }
@@ -109,12 +118,12 @@ static void descriptor_target(pid_t pid, int fd, char* out, size_t room) {
  * from the directory it names by a descriptor. */
 static void resolve(pid_t pid, int dir, const char* path, char* out, size_t room) {
   if (path[0] == '/') {
-    snprintf(out, room, "%s", path);
+    check_room(snprintf(out, room, "%s", path), room);
     return;
   }
   char directory[4096];
   descriptor_target(pid, dir, directory, sizeof directory);
-  snprintf(out, room, "%s/%s", directory, path);
+  check_room(snprintf(out, room, "%s/%s", directory, path), room);
 }
 
 static int is_system_path(const char* path) {
@@ -142,9 +151,10 @@ static const char* base_name(const char* path) {
 /* Keeps the bytes of `from` (or, without it, the mark that `to` is gone) as
  * version `n` of the file `to`. */
 static void keep_version(uint64_t n, const char* from, const char* to) {
-  char kept[4200];
-  snprintf(kept, sizeof kept, "%s/%06llu-%s%s", versions, (unsigned long long)n, base_name(to),
-           from ? "" : ".gone");
+  char kept[16600];
+  check_room(snprintf(kept, sizeof kept, "%s/%06llu-%s%s", versions, (unsigned long long)n, base_name(to),
+                      from ? "" : ".gone"),
+             sizeof kept);
   int out = open(kept, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (out < 0) fail(kept);
   if (from) {
@@ -165,8 +175,8 @@ static void keep_version(uint64_t n, const char* from, const char* to) {
 struct call {
   const char* name;
   char file[4096];
-  char here[4200];
-  char from_here[4200]; /* a rename's file renamed */
+  char here[8200];
+  char from_here[8200]; /* a rename's file renamed */
   int removes;
 };
 
@@ -211,7 +221,7 @@ static int describe(pid_t pid, const struct __ptrace_syscall_info* info, struct 
   }
   if (fd >= 0) {
     descriptor_target(pid, fd, c->file, sizeof c->file);
-    snprintf(c->here, sizeof c->here, "%s", c->file);
+    check_room(snprintf(c->here, sizeof c->here, "%s", c->file), sizeof c->here);
   } else {
     read_text(pid, a[path_arg], c->file, sizeof c->file);
     resolve(pid, dir, c->file, c->here, sizeof c->here);
@@ -229,9 +239,10 @@ static void count(pid_t pid, const struct call* c) {
   if (!counter) return;
   uint64_t n = ++*counter;
   if (log_fd >= 0) {
-    char line[4400];
+    char line[4200];
     int len = snprintf(line, sizeof line, "%llu %s %s\n", (unsigned long long)n, c->name, c->file);
-    if (len > 0 && write(log_fd, line, (size_t)len < sizeof line ? (size_t)len : sizeof line - 1) < 0) fail("log");
+    check_room(len, sizeof line);
+    if (write(log_fd, line, (size_t)len) != len) fail("log");
   }
   if (kill_at && n == kill_at) {
     /* Stopped at the call's entry, a process killed does not make it. */
