@@ -138,6 +138,8 @@ def main():
     mode, bin_dir, counter, *names = sys.argv[1:]
     bin_dir, counter = os.path.realpath(bin_dir), os.path.realpath(counter)
     names = names or list(kill_test.SCENARIOS)
+    if not kill_test.can_trace(counter):
+        sys.exit(77)
     if mode == 'small' and os.environ.get('ZQ_IN_NAMESPACE') != '1':
         if subprocess.run(['unshare', '-m', 'true'], stderr=subprocess.DEVNULL).returncode != 0:
             print('no private mount namespace here: skipped')

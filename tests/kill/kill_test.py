@@ -256,6 +256,18 @@ def scratch_directory(prefix):
     return tempfile.TemporaryDirectory(prefix=prefix, dir=tmp)
 
 
+def can_trace(counter):
+    """Whether the counter may trace programs here (ptrace may be refused in
+    a container); the test is skipped (exit status 77) where it may not."""
+    done = subprocess.run([counter, shutil.which('true') or '/bin/true'], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE)
+    if done.returncode != 0:
+        print('the call counter cannot trace programs here: skipped')
+        print(done.stderr.decode('latin-1', 'replace').strip())
+        return False
+    return True
+
+
 def report(failures):
     """Prints the failures (the first 60) and ends the test by them."""
     for f in failures[:60]:
@@ -320,6 +332,8 @@ def main():
         every = int(args[1])
         args = args[2:]
     names = args or list(SCENARIOS)
+    if not can_trace(counter):
+        sys.exit(77)
     failures = []
     with scratch_directory('zq-kill-') as work:
         make_programs(work, bin_dir)
