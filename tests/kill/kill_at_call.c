@@ -287,7 +287,8 @@ int main(int argc, char** argv) {
     fail(argv[1]);
   }
   int status;
-  if (waitpid(program, &status, 0) != program || !WIFSTOPPED(status)) fail("waitpid");
+  if (waitpid(program, &status, 0) != program) fail("waitpid");
+  if (!WIFSTOPPED(status)) return 125; /* it could not be traced, and said why */
   is_known(program);
   long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEFORK | PTRACE_O_TRACEVFORK |
                  PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;

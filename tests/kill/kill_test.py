@@ -113,7 +113,7 @@ def make_programs(work, bin_dir):
 class Run:
     def __init__(self, work, bin_dir, counter, scenario, books=None):
         self.work = pathlib.Path(work)
-        self.counter = counter
+        self.counter_program = counter
         self.s = scenario
         self.books = pathlib.Path(books) if books else self.work / 'books'
         self.status = None
@@ -161,7 +161,8 @@ class Run:
             env['ZQ_KILL_LOG'] = str(log)
         if screen:
             env['ZQ_SCREEN'] = '/dev/fd/2'
-        done = subprocess.run([self.counter, str(pathlib.Path(self.bin) / self.s['program'])], input=self.s['keys'],
+        done = subprocess.run([self.counter_program, str(pathlib.Path(self.bin) / self.s['program'])],
+                              input=self.s['keys'],
                               cwd=self.books, env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE if screen else subprocess.DEVNULL, preexec_fn=preexec)
         self.status = done.returncode
@@ -257,15 +258,20 @@ def scratch_directory(prefix):
 
 
 def can_trace(counter):
-    """Whether the counter may trace programs here (ptrace may be refused in
-    a container); the test is skipped (exit status 77) where it may not."""
+    """Whether the counter may trace programs here: ptrace may be refused in
+    a container, and the test is then skipped (exit status 77).  A counter
+    that fails for another reason fails the test."""
     done = subprocess.run([counter, shutil.which('true') or '/bin/true'], stdout=subprocess.DEVNULL,
                           stderr=subprocess.PIPE)
-    if done.returncode != 0:
+    if done.returncode == 0:
+        return True
+    message = done.stderr.decode('latin-1', 'replace').strip()
+    if 'kill_at_call: ptrace' in message:
         print('the call counter cannot trace programs here: skipped')
-        print(done.stderr.decode('latin-1', 'replace').strip())
+        print(message)
         return False
-    return True
+    print(f'FAIL the call counter does not run /bin/true (status {done.returncode}): {message}')
+    sys.exit(1)
 
 
 def report(failures):
