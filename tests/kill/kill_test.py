@@ -30,6 +30,7 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -274,6 +275,39 @@ def can_trace(counter):
     sys.exit(1)
 
 
+def counter_failures(counter, work):
+    """The counter's own check: a program that writes a file and renames it,
+    killed at the rename, must be killed before the rename is made (else a
+    kill would test the books one call too late), and its rename must be
+    kept as a version of the file."""
+    where = pathlib.Path(work) / 'counter-check'
+    where.mkdir()
+    program = [counter, sys.executable, '-S', '-c', "import os; open('a', 'w').write('x'); os.rename('a', 'b')"]
+    count_file, log, versions = where / 'count', where / 'log', where / 'versions'
+    versions.mkdir()
+
+    def run(kill_at, **extra):
+        count_file.write_bytes(bytes(8))
+        for name in ('a', 'b'):
+            (where / name).unlink(missing_ok=True)
+        env = dict(os.environ, ZQ_KILL_COUNTER=str(count_file), ZQ_KILL_AT=str(kill_at), **extra)
+        return subprocess.run(program, cwd=where, env=env).returncode
+
+    if run(0, ZQ_KILL_LOG=str(log), ZQ_KILL_VERSIONS=str(versions)) != 0:
+        return ['the counter\'s check: the program failed without a kill']
+    renames = [line.split(' ', 1)[0] for line in log.read_text().splitlines() if line.split(' ')[1].startswith('rename')]
+    failures = []
+    if len(renames) != 1 or [p.name for p in versions.iterdir()] != [f'{int(renames[0]):06d}-b']:
+        failures.append(f'the counter\'s check: the rename is not counted and kept once ({renames})')
+    elif (versions / f'{int(renames[0]):06d}-b').read_text() != 'x':
+        failures.append('the counter\'s check: the version kept is not the renamed file\'s bytes')
+    else:
+        status = run(int(renames[0]))
+        if status != -signal.SIGKILL or not (where / 'a').exists() or (where / 'b').exists():
+            failures.append(f'the counter\'s check: killed at the rename (status {status}), the rename was made')
+    return failures
+
+
 def report(failures):
     """Prints the failures (the first 60) and ends the test by them."""
     for f in failures[:60]:
@@ -342,6 +376,7 @@ def main():
         sys.exit(77)
     failures = []
     with scratch_directory('zq-kill-') as work:
+        failures += counter_failures(counter, work)
         make_programs(work, bin_dir)
         for name in names:
             failures += check_scenario(name, bin_dir, counter, every, work)
