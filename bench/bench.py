@@ -18,6 +18,13 @@ speed touches them all alike:
   posting, file    ZQ-POSTG to the printer on continuous forms, with more keys
                    following in standard input (a file), as ZQ-MENU starts it
   posting, pipe    the same with standard input a pipe
+  posting floor    a stand-in for the posting run that does only what the run
+                   does besides its own work (bench/posting_floor.c, built
+                   here with the C compiler): the same reads, a printout of
+                   the same size, two files of the master's size written,
+                   forced and renamed in place with a list beside them, the
+                   hand-over to the next program; what is left of the posting
+                   run's time is its own work
   general ledger   ZQ-GLSRT on the 4,496 sort records, to the printer
   statements       ZQ-STMNT, balance sheet and profit and loss to the printer
   menu start       ZQ-MENU from its title to F10, on books whose current-balances
@@ -64,6 +71,7 @@ MENU_FOLLOWS = b"\r2\r" + b"D"
 KEYS = {
     # printer, continuous forms, the notice
     "posting": b"\rY\r" + MENU_FOLLOWS,
+    "posting floor": b"\rY\r" + MENU_FOLLOWS,
     # printer, no pause, master file, one transaction file, READY PRINTER,
     # the key at the end
     "general ledger": b"\rN" + b"BENCH.MRF\r" + b"1\r" + GL_FILE.encode() + b"\r" + b"\r" + b"\r"
@@ -265,6 +273,21 @@ def make_books(folder, rng):
 
 # ---- Running ----
 
+def build_floor(work):
+    """The posting run's stand-in, built as the programs are linked (static
+    where the tool chain can); None without a C compiler."""
+    compiler = shutil.which("cc") or shutil.which("gcc")
+    if not compiler:
+        return None
+    out = os.path.join(work, "posting-floor")
+    source = os.path.join(HERE, "posting_floor.c")
+    for flags in (["-static-pie"], []):
+        if subprocess.run([compiler, "-O2", *flags, source, "-o", out],
+                          stderr=subprocess.DEVNULL).returncode == 0:
+            return out
+    return None
+
+
 class Setup:
     def __init__(self, work, build):
         self.work = work
@@ -278,6 +301,7 @@ class Setup:
         os.makedirs(self.menu_bin)
         for p in ("ZQ-POSTG", "ZQ-GLSRT", "ZQ-STMNT"):
             shutil.copy(os.path.join(build, "bin", p), self.reports_bin)
+        self.floor = build_floor(work)
         shutil.copy(shutil.which("true"), os.path.join(self.reports_bin, "ZQ-MENU"))
         shutil.copy(os.path.join(build, "bin", "ZQ-MENU"), self.menu_bin)
         self.env = dict(os.environ, ZQ_PRINTER=self.printer, ZQ_TODAY="850115")
@@ -302,7 +326,8 @@ class Setup:
         """The books as before any run: what a run writes is removed or put
         back (F10 in ZQ-MENU empties the run parameters, a saved check
         changes the transaction file)."""
-        for name in ("BENCH.NMF", "BENCH.CUR", "SORT1.$$$", "SORT2.$$$", "SORT3.$$$"):
+        for name in ("BENCH.NMF", "BENCH.CUR", "SORT1.$$$", "SORT2.$$$", "SORT3.$$$", "FLOOR.NMF",
+                     "FLOOR.CUR"):
             path = os.path.join(self.books, name)
             if os.path.exists(path):
                 os.remove(path)
@@ -319,6 +344,8 @@ class Setup:
                 f.write(self.current[transactions])
 
     def command(self, job):
+        if job == "posting floor":
+            return [self.floor, str(self.printout_bytes), os.path.join(self.reports_bin, "ZQ-MENU")]
         program = {"posting": "ZQ-POSTG", "posting, pipe": "ZQ-POSTG", "general ledger": "ZQ-GLSRT",
                    "statements": "ZQ-STMNT", "menu start": "ZQ-MENU", "menu rebuild": "ZQ-MENU",
                    "check books rebuild": "ZQ-MENU",
@@ -419,7 +446,9 @@ def check_results(s, expected):
         for name in ("BENCH.NMF", "BENCH.CUR"):
             if read(os.path.join(s.books, name)) != expected["posted"]:
                 problems.append("%s: %s differs from the independent posting" % (job, name))
-    lines = read(s.printer).count(b"\r\n")
+    printout = read(s.printer)
+    lines = printout.count(b"\r\n")
+    s.printout_bytes = len(printout)
 
     run_checked("general ledger")
     printed = read(s.printer).decode("latin-1")
@@ -546,8 +575,10 @@ def main():
                sum(sort_record_count(e) for e in gl_entries)))
         check_results(s, expected)
 
-        jobs = ["posting", "posting, pipe", "general ledger", "statements", "menu start",
-                "menu rebuild", "saved check", "ledger balance", "ledger register"]
+        programs = ["posting", "posting, pipe", "general ledger", "statements", "menu start",
+                    "menu rebuild", "saved check"]
+        jobs = programs[:2] + (["posting floor"] if s.floor else []) + programs[2:] + [
+            "ledger balance", "ledger register"]
         wall = {j: [] for j in jobs}
         cpu = {j: [] for j in jobs}
         for _ in range(rounds):
@@ -558,7 +589,7 @@ def main():
                 wall[job].append(w)
                 cpu[job].append(c)
         peaks = {}
-        for job in jobs[:7]:
+        for job in programs:
             peaks[job] = max(s.run(job, memory=True)[2] for _ in range(3)) / 1024
 
         terminal = []
@@ -580,6 +611,13 @@ def main():
             print("  %-16s %8.2f %8.2f %8.2f - %6.2f %9s  %s" %
                   (job, median(wall[job]), median(cpu[job]), min(wall[job]), max(wall[job]),
                    "%.2f" % peaks[job] if job in peaks else "", goal))
+        if s.floor:
+            own = [p - q for p, q in zip(wall["posting"], wall["posting floor"])]
+            own_cpu = [p - q for p, q in zip(cpu["posting"], cpu["posting floor"])]
+            print("\nthe posting run beyond its floor (its own work; median of the rounds' "
+                  "differences): %.2f ms wall, %.2f ms cpu" % (median(own), median(own_cpu)))
+        else:
+            print("\nthe posting run's floor is left out (no C compiler)")
         print("\nratios (median of the rounds' ratios; ratio of the medians):")
         for peer, goal in (("ledger balance", 10), ("ledger register", 100)):
             for job in ("posting", "posting, pipe"):
