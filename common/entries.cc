@@ -54,13 +54,6 @@ inline int header_number(std::string_view text, std::size_t at, std::size_t coun
   return whole_number(at < text.size() ? text.substr(at, count) : std::string_view());
 }
 
-// Eight characters as they stand in memory.
-inline std::uint64_t eight_characters(const char* text) {
-  std::uint64_t word;
-  std::memcpy(&word, text, 8);
-  return word;
-}
-
 // The text from `at` (0-based) up to the next "*", and `at` moved past that
 // "*".  False when no "*" follows: the field is not complete.  `last` is
 // the position of the entry's last "*", where every look stops at the

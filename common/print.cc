@@ -142,16 +142,9 @@ void print_list_on_printer(std::initializer_list<PrintPart> parts) {
   print_detail::PrinterLine line{start, column};
   const PrintPart* const last = parts.size() ? parts.end() - 1 : nullptr;
   for (const PrintPart& part : parts) {
-    std::visit(
-        [&line, at_end = &part == last](const auto& value) {
-          using Part = std::decay_t<decltype(value)>;
-          if constexpr (std::is_same_v<Part, Decimal> || std::is_same_v<Part, int>) {
-            line.put(value, !at_end);  // a number has a blank after it unless it ends
-          } else {
-            line.put(value);
-          }
-        },
-        part.value);
+    std::visit([&line, at_end = &part == last](
+                   const auto& value) { print_detail::put_part(line, value, at_end); },
+               part.value);
   }
   // A statement whose last item is followed by a separator leaves the line
   // open.

@@ -230,8 +230,9 @@ struct PrinterLine {
   void put(int number, bool blank_after) { put_number(whole_number_into, number, blank_after); }
 };
 
-template <bool last, typename Part>
-[[gnu::always_inline]] inline void put_part(PrinterLine& line, const Part& part) {
+// One part of a statement; `last` when it ends the statement.
+template <typename Part>
+[[gnu::always_inline]] inline void put_part(PrinterLine& line, const Part& part, bool last) {
   if constexpr (std::is_same_v<Part, Decimal> || std::is_same_v<Part, int>) {
     // A number has a blank after it unless it ends the statement.
     line.put(part, !last);
@@ -247,7 +248,7 @@ template <typename... Parts, std::size_t... Index>
   const std::size_t room = (room_of(parts) + ... + 2);
   char* const start = platform::printer_room(room);
   PrinterLine line{start, column};
-  (put_part<Index + 1 == count>(line, parts), ...);
+  (put_part(line, parts, Index + 1 == count), ...);
   // A statement whose last part is a separator leaves the line open.
   if constexpr (count == 0) {
     line.end_line();

@@ -565,13 +565,6 @@ Decimal parse_number(std::string_view text) {
 
 namespace {
 
-// Eight characters as one number, the first in the lowest byte.
-inline std::uint64_t eight_bytes(const char* text) {
-  std::uint64_t word;
-  std::memcpy(&word, text, 8);
-  return word;
-}
-
 // 0x80 in every byte of `word` that is `c`, 0 in every other.
 inline std::uint64_t bytes_equal(std::uint64_t word, unsigned char c) {
   constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
@@ -589,7 +582,7 @@ Decimal parse_number_within(std::string_view text) {
   // "0"s: the text's characters are the highest n bytes.
   const unsigned before = static_cast<unsigned>(8 * (8 - n));
   const std::uint64_t front = before == 0 ? 0 : ~std::uint64_t(0) >> (64 - before);
-  std::uint64_t word = (eight_bytes(text.data() + n - 8) & ~front) | (zeros & front);
+  std::uint64_t word = (eight_characters(text.data() + n - 8) & ~front) | (zeros & front);
   bool negative = false;
   const unsigned first = static_cast<unsigned>(word >> before & 0xff);
   if (first == '-' || first == '+') {

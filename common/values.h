@@ -143,11 +143,16 @@ std::string to_upper(std::string_view text);
 // strings of equal length compare character by character by code.
 int text_compare(std::string_view a, std::string_view b);  // <0, 0, >0
 inline bool text_less(std::string_view a, std::string_view b) { return text_compare(a, b) < 0; }
-// The eight characters at `text` as one number, the first in the highest
-// byte: numbers of this kind are in the order of their characters' codes.
-inline std::uint64_t big_endian_at(const char* text) {
+// The eight characters at `text` as one number, as they stand in memory.
+inline std::uint64_t eight_characters(const char* text) {
   std::uint64_t word;
   std::memcpy(&word, text, sizeof word);
+  return word;
+}
+// The same, the first in the highest byte: numbers of this kind are in the
+// order of their characters' codes.
+inline std::uint64_t big_endian_at(const char* text) {
+  std::uint64_t word = eight_characters(text);
   if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
   return word;
 }

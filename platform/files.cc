@@ -190,6 +190,10 @@ std::vector<ListedFile> listed_files(const std::string& list_path, bool& complet
   return files;
 }
 
+// The name of the books' list written as a text ("ACME.$ZJ"), which also
+// begins the name of a list held in its name.
+std::string text_list_name(const std::string& books) { return books + "." + list_extension; }
+
 // The books' name of files replaced as one: what their names have in
 // common up to its last "."; "" when that is nothing.
 std::string books_of(const std::vector<FileData>& files) {
@@ -211,7 +215,7 @@ std::string books_of(const std::vector<FileData>& files) {
 // list_extension), for the books `books`; "" when the list does not fit in
 // a name (a name with the separator in it, or too long).
 std::string list_name(const std::string& books, const std::vector<FileData>& files) {
-  std::string name = books + "." + list_extension;
+  std::string name = text_list_name(books);
   for (const FileData& f : files) {
     const std::string file = name_of(f.path);
     if (file.empty() || file.find(list_name_separator) != std::string::npos) return "";
@@ -223,7 +227,7 @@ std::string list_name(const std::string& books, const std::vector<FileData>& fil
 // True for the name of a list that holds the list itself, of the books
 // `books`.
 bool is_list_name_of(const std::string& name, const std::string& books) {
-  const std::string start = books + "." + list_extension + list_name_separator;
+  const std::string start = text_list_name(books) + list_name_separator;
   return name.size() > start.size() && name.compare(0, start.size(), start) == 0;
 }
 
@@ -233,7 +237,7 @@ std::vector<ListedFile> files_named_in(const std::string& name, const std::strin
                                        bool& complete) {
   complete = false;
   std::vector<std::string> fields;
-  std::size_t start = books.size() + 1 + std::strlen(list_extension) + 1;
+  std::size_t start = text_list_name(books).size() + 1;
   for (;;) {
     const std::size_t end = name.find(list_name_separator, start);
     fields.push_back(name.substr(start, end == std::string::npos ? end : end - start));
@@ -337,6 +341,8 @@ void tidy_directory(const std::string& directory, const std::vector<std::string>
   // lists held in their names, and whether it has a list written as a text
   // (looked for on its own when the directory cannot be read).
   std::vector<std::vector<std::string>> temporaries(books.size()), named_lists(books.size());
+  std::vector<std::string> text_lists;
+  for (const std::string& one : books) text_lists.push_back(text_list_name(one));
   std::vector<bool> text_list(books.size(), true);
   if (DIR* dir = ::opendir(directory.c_str())) {
     text_list.assign(books.size(), false);
@@ -347,8 +353,7 @@ void tidy_directory(const std::string& directory, const std::vector<std::string>
           temporaries[k].push_back(name);
         else if (is_list_name_of(name, books[k]))
           named_lists[k].push_back(name);
-        else if (name.size() == books[k].size() + 1 + std::strlen(list_extension) &&
-                 name == books[k] + "." + list_extension)
+        else if (name == text_lists[k])
           text_list[k] = true;
       }
     }
@@ -357,7 +362,7 @@ void tidy_directory(const std::string& directory, const std::vector<std::string>
   bool removed = false;
   for (std::size_t k = 0; k < books.size(); ++k) {
     bool finished = true;
-    const std::string list_path = directory + "/" + books[k] + "." + list_extension;
+    const std::string list_path = directory + "/" + text_lists[k];
     if (text_list[k] && is_regular(list_path)) {
       bool complete = false;
       const std::vector<ListedFile> files = listed_files(list_path, complete);
@@ -594,7 +599,8 @@ bool replace_files(const std::vector<FileData>& files) {
   // The list held in its name where it fits there (see list_extension),
   // and where the file system takes such a name; else as a text.
   const std::string named = list_name(books, files);
-  std::string list_path = directory + "/" + books + "." + list_extension;
+  const std::string text_list_path = directory + "/" + text_list_name(books);
+  std::string list_path = text_list_path;
   bool list_in_name = false;
   if (all_written && !named.empty()) {
     list_path = directory + "/" + named;
@@ -603,7 +609,7 @@ bool replace_files(const std::vector<FileData>& files) {
       written.push_back(fd);
       list_in_name = true;
     } else if (errno == ENAMETOOLONG || errno == EINVAL) {
-      list_path = directory + "/" + books + "." + list_extension;
+      list_path = text_list_path;
     } else {
       all_written = false;
     }
